@@ -1,0 +1,30 @@
+// Number-to-text and text-to-number conversions that follow the locale's decimal separator.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace numtext {
+
+// The one place that holds the user's decimal separator (UTF-8); tests switch it here.
+const std::string &DecimalSeparator();
+void SetDecimalSeparator(std::string separator);
+
+// The general format: 15 significant digits, shortest form, scientific beyond e > 15 or e < -3.
+std::string FloatToStrG(double value);
+// Tick labels: the general format cut to its first 7 characters.
+std::string TickLabel(double value);
+// printf-style fixed notation ("%W.Pf"), right-aligned in W characters, locale separator.
+std::string FormatFixed(double value, int width, int decimals);
+// Shortest text with a point that reads back to the same double (for files and JSON).
+std::string ExactText(double value);
+
+// Optional blanks, optional sign, digits with at most one locale separator, an optional
+// exponent; nothing that is not a finite number.
+std::optional<double> StrToFloat(std::string_view text);
+
+// The same grammar with a point as the separator (files, command lines).
+std::optional<double> StrToFloatC(std::string_view text);
+
+}  // namespace numtext

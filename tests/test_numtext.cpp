@@ -1,0 +1,67 @@
+// Number texts in the general and fixed formats, and strict reading of numbers.
+#include <gtest/gtest.h>
+
+#include "platform/NumText.h"
+
+namespace {
+
+struct SeparatorScope {
+    explicit SeparatorScope(const char *sep) { numtext::SetDecimalSeparator(sep); }
+    ~SeparatorScope() { numtext::SetDecimalSeparator("."); }
+};
+
+TEST(NumText, GeneralFormat) {
+    SeparatorScope point(".");
+    const std::pair<double, const char *> cases[] = {
+        {0, "0"},           {2.3, "2.3"},          {5, "5"},          {0.07, "0.07"},
+        {-12.5, "-12.5"},   {100, "100"},          {0.00005, "5E-5"}, {0.0001, "0.0001"},
+        {1e14, "100000000000000"}, {1e15, "1E15"}, {1e16, "1E16"}, {123456789012345678.0, "1.23456789012346E17"},
+        {1.0 / 3, "0.333333333333333"}, {-0.000123, "-0.000123"}, {1e-10, "1E-10"},
+    };
+    for (const auto &[value, text] : cases) EXPECT_EQ(numtext::FloatToStrG(value), text) << value;
+}
+
+TEST(NumText, TickLabelsAreCutToSevenCharacters) {
+    SeparatorScope point(".");
+    EXPECT_EQ(numtext::TickLabel(42.48046875), "42.4804");
+    EXPECT_EQ(numtext::TickLabel(212.40234375), "212.402");
+    EXPECT_EQ(numtext::TickLabel(-1234.5678), "-1234.5");
+    EXPECT_EQ(numtext::TickLabel(0.00005), "5E-5");
+    SeparatorScope comma(",");
+    EXPECT_EQ(numtext::TickLabel(84.9609375), "84,9609");
+}
+
+TEST(NumText, FixedFormatsWithEitherSeparator) {
+    {
+        SeparatorScope point(".");
+        EXPECT_EQ(numtext::FormatFixed(2.5, 10, 3), "     2.500");
+        EXPECT_EQ(numtext::FormatFixed(123.4567, 10, 3), "   123.457");
+        EXPECT_EQ(numtext::FormatFixed(1e12, 10, 3), "1000000000000.000");
+    }
+    SeparatorScope comma(",");
+    EXPECT_EQ(numtext::FormatFixed(1.5, 10, 3) + " м3/сут.", "     1,500 м3/сут.");
+    EXPECT_EQ(numtext::FormatFixed(12.5, 6, 3), "12,500");
+    EXPECT_EQ(numtext::FormatFixed(3.25, 6, 3), " 3,250");
+    EXPECT_EQ(numtext::FloatToStrG(2.3), "2,3");
+}
+
+TEST(NumText, ReadingNumbers) {
+    SeparatorScope comma(",");
+    const std::pair<const char *, std::optional<double>> cases[] = {
+        {"2,5", 2.5}, {"-2,5", -2.5}, {"+7", 7}, {",5", 0.5}, {"5,", 5}, {" 12 ", 12}, {"1E3", 1000},
+        {"2.5", std::nullopt}, {"5-", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+        {",", std::nullopt}, {"1,2,3", std::nullopt}, {"1e999", std::nullopt}, {"nan", std::nullopt},
+        {"inf", std::nullopt}, {"1e", std::nullopt}, {"0x10", std::nullopt}, {"--1", std::nullopt},
+    };
+    for (const auto &[text, value] : cases) EXPECT_EQ(numtext::StrToFloat(text), value) << text;
+    EXPECT_EQ(numtext::StrToFloatC("2.5"), 2.5);
+    EXPECT_EQ(numtext::StrToFloatC("2,5"), std::nullopt);
+}
+
+TEST(NumText, ExactTextReadsBack) {
+    for (double v : {0.1, 1.0 / 3, 5.977183719, 1e-10, -2.5e300}) {
+        EXPECT_EQ(numtext::StrToFloatC(numtext::ExactText(v)), v);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tervin and runs every test: a release build, the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of the fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+jobs="$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+# Qt and fontconfig keep caches for the life of the process; leaks are not what this run looks for.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTERVIN_SANITIZE=ON -DTERVIN_BENCH=OFF
+cmake --build build-asan -j"$jobs"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DTERVIN_FUZZ=ON \
+      -DTERVIN_TESTS=OFF -DTERVIN_BENCH=OFF
+cmake --build build-fuzz -j"$jobs" --target fuzz_compute
+corpus="$(mktemp -d)"
+cp tests/fuzz/corpus/* "$corpus"/
+build-fuzz/tests/fuzz/fuzz_compute -runs=30000 -timeout=20 -seed=1 "$corpus"
+rm -rf "$corpus"
+echo "fuzz: 30000 runs without a crash"
