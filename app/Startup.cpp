@@ -1,0 +1,59 @@
+// The order of start-up and the guard that always destroys the splash.
+#include "Startup.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
+
+#include "Unit1.h"
+#include "Unit4.h"
+#include "Unit_Zastav.h"
+#include "input/Vvod.h"
+#include "picture/Unit3.h"
+#include "platform/Canvas.h"
+#include "platform/NumText.h"
+
+void InitialiseFramework(QApplication &app) {
+    InstallFontSubstitutes();
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    numtext::SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/tervin.png")));
+}
+
+TForm1 *CreateWindows(unsigned pauseSeconds, const std::function<void(const char *)> &step) {
+    auto report = [&](const char *name) {
+        if (step) step(name);
+    };
+    std::unique_ptr<TZastav> splash = std::make_unique<TZastav>();
+    splash->ShowNow();
+    report("Zastav");
+    auto *form1 = new TForm1(Dam, Results, pauseSeconds);
+    report("Form1");
+    form1->Form2 = new TForm2(Dam, form1);
+    report("Form2");
+    form1->Form3 = new TForm3(Dam, Results, form1);
+    report("Form3");
+    form1->Form4 = new TForm4(form1);
+    report("Form4");
+    splash->hide();
+    report("hide");
+    splash.reset();
+    report("destroy");
+    return form1;
+}
+
+int RunTervin(int argc, char **argv) {
+    QApplication app(argc, argv);
+    InitialiseFramework(app);
+    std::unique_ptr<TForm1> form1(CreateWindows(3));
+    form1->show();
+    return app.exec();
+}

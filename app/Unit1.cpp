@@ -1,0 +1,150 @@
+// The main window: start values of the flags, the pause, input, computation, picture, about.
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QToolButton>
+
+#include "app/Unit4.h"
+#include "input/Vvod.h"
+#include "picture/Unit3.h"
+#include "platform/MsgBox.h"
+#include "platform/NumText.h"
+#include "platform/Ticks.h"
+
+DamParams Dam;
+SeepageResults Results;
+
+namespace {
+
+struct ResultRow {
+    int y;
+    const char *labelName;
+    const char *caption;
+};
+
+// Edit1..Edit5 top to bottom, each with the label the window description pairs with it.
+const ResultRow kResultRows[5] = {
+    {280, "Label1", "Выход пъезометрической кривой на поверхность низового откоса, м"},
+    {304, "Label5", "Выход пъезометрической кривой на поверхность верхового откоса, м"},
+    {328, "Label2", "Фильтрационный расход через тело плотины, м3/сут."},
+    {352, "Label3", "Фильтрационный расход под телом плотины, м3/сут."},
+    {376, "Label4", "Общий фильтрационный расход через плотину, м3/сут."},
+};
+
+}  // namespace
+
+TForm1::TForm1(DamParams &dam, SeepageResults &res, unsigned pauseSeconds, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      dam_(dam), res_(res) {
+    setObjectName("Form1");
+    setWindowTitle(QStringLiteral("  Фильтрационные процессы в грунтовых плотинах"));
+    setFixedSize(582, 452);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(3);
+    Panel1->setGeometry(0, 0, 583, 205);
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(3, 3, 577, 199);
+    Image1->setPixmap(QPixmap(":/assets/flownet.png"));
+
+    SpeedButton2 = MakeButton("SpeedButton2", QStringLiteral("Ввод исходных данных"), ":/assets/input.png",
+                              {58, 58}, {7, 210, 290, 63}, Qt::ToolButtonTextBesideIcon);
+    SpeedButton4 = MakeButton("SpeedButton4", QStringLiteral("График"), ":/assets/dam.png", {67, 48},
+                              {304, 210, 273, 63}, Qt::ToolButtonTextBesideIcon);
+    SpeedButton3 = MakeButton("SpeedButton3", QStringLiteral("О программе"), ":/assets/about.png", {32, 32},
+                              {456, 280, 121, 113}, Qt::ToolButtonTextUnderIcon);
+    SpeedButton1 = MakeButton("SpeedButton1", QStringLiteral("Выход из программы"), ":/assets/exit.png",
+                              {32, 32}, {6, 401, 571, 48}, Qt::ToolButtonTextBesideIcon);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+
+    for (int i = 0; i < 5; ++i) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        edit->setReadOnly(true);
+        edit->setGeometry(389, kResultRows[i].y, 57, 21);
+        Edits[i] = edit;
+        auto *label = new QLabel(QString::fromUtf8(kResultRows[i].caption), this);
+        label->setObjectName(QString::fromLatin1(kResultRows[i].labelName));
+        label->setGeometry(8, kResultRows[i].y + 3, 378, 13);
+        Labels[i] = label;
+    }
+    for (int i = 0; i + 1 < 5; ++i) setTabOrder(Edits[i], Edits[i + 1]);
+    Edits[0]->setFocus();
+    FormCreate(pauseSeconds);
+}
+
+QToolButton *TForm1::MakeButton(const char *name, const QString &caption, const char *icon, QSize iconSize,
+                                QRect geometry, Qt::ToolButtonStyle style) {
+    auto *button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    button->setIconSize(iconSize);
+    button->setToolButtonStyle(style);
+    button->setFocusPolicy(Qt::NoFocus);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    button->setGeometry(geometry);
+    return button;
+}
+
+void TForm1::FormCreate(unsigned pauseSeconds) {
+    const std::string sample = numtext::FloatToStrG(2.3);
+    dam_.DecimalComma = sample.size() > 1 && sample[1] == ',';
+    dam_.DamType = 0;
+    dam_.CalcDone = false;
+    dam_.PictureDrawn = true;
+    if (pauseSeconds > 0) ticks::PauseWholeSeconds(pauseSeconds);
+}
+
+void TForm1::SpeedButton2Click() {
+    if (Form2) Form2->exec();
+    dam_.CalcDone = false;
+    Compute();
+}
+
+void TForm1::SpeedButton4Click() {
+    if (dam_.CalcDone) {
+        if (Form3) Form3->Open();
+    } else {
+        ShowWarning(this, QStringLiteral("Расчет не выполнен!"));
+    }
+}
+
+void TForm1::SpeedButton3Click() {
+    if (Form4) Form4->exec();
+}
+
+void TForm1::SpeedButton1Click() { close(); }
+
+// An arithmetic fault ends the computation here as the general error handler would: the
+// fields keep their texts, CalcDone stays false, and the program goes on.
+void TForm1::Compute() {
+    try {
+        ::Compute(dam_, res_, [this](const SeepageResults &r) {
+            const double shown[5] = {r.ExitHeight, r.EntryHeight, r.QBody, r.QFound, r.QTotal};
+            for (int i = 0; i < 5; ++i)
+                Edits[i]->setText(QString::fromStdString(numtext::FormatFixed(shown[i], 10, 3)));
+        });
+    } catch (const SeepageError &e) {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), QString::fromUtf8(e.what()),
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
+}

@@ -1,0 +1,226 @@
+// The input form: layout, defaults, field visibility, key filter and the accept handler.
+#include "Vvod.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "DamInput.h"
+#include "platform/MsgBox.h"
+#include "platform/NumText.h"
+
+namespace {
+
+const char *const kLabelCaptions[kInputCount] = {
+    "Ширина гребня плотины, м  . . . . . . . . . . . . . . . . . . . . . . . . . .  ",
+    "Высота плотины по центру, м  . . . . . . . . . . . . . . . . . . . . . . . .  ",
+    "Заложение верхового (мокрого) откоса, 1:m . . . . . . . . . . . . ",
+    "Заложение низового (сухого) откоса,  1:m . . . . . . . . . . . . . . ",
+    "Превышение верхнего бъефа над основанием плотины, м  ",
+    "Превышение нижнего бъефа над основанием плотины, м  ",
+    "Коэффициент фильтрации тела плотины, м/сут. . . . . . . . . .  ",
+    "Мощность экрана плотины, м  . . . . . . . . . . . . . . . . . . . . . . . .  ",
+    "Коэффициент фильтрации экрана плотины, м/сут. . . . . . . .  ",
+    "Мощность понура плотины, м  . . . . . . . . . . . . . . . . . . . . . . . .  ",
+    "Длина понура плотины, м  . . . . . . . . . . . . . . . . . . . . . . . . . . . ",
+    "Коэффициент фильтрации понура плотины, м/сут.  . . . . . . ",
+    "Мощность первого слоя грунтов основания, м  . . . . . . . . . . ",
+    "Коэффициент фильтрации первого слоя грунтов, м/сут. . .  ",
+    "Мощность второго слоя грунтов основания, м  . . . . . . . . . . ",
+    "Коэффициент фильтрации второго слоя грунтов, м/сут.  . . ",
+    "Глубина зуба плотины, м  . . . . . . . . . . . . . . . . . . . . . . . . . . . .",
+    "Мощность зуба плотины, м  . . . . . . . . . . . . . . . . . . . . . . . . . . ",
+    "Коэффициент фильтрации зуба плотины, м/сут.  . . . . . . . .  ",
+};
+
+const int kLabelRows[kInputCount] = {12, 36, 60, 84, 108, 132, 155, 179, 203, 227,
+                                     251, 275, 299, 323, 347, 371, 395, 419, 443};
+const int kRadioRows[kDamTypeCount] = {23, 39, 55, 71, 87, 103, 120};
+const int kRadioWidths[kDamTypeCount] = {265, 321, 257, 283, 296, 350, 349};
+
+// Keys that move or delete in a field and never produce a typed character.
+bool IsEditingKey(int key) {
+    switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Delete: case Qt::Key_Insert:
+    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+TForm2::TForm2(DamParams &dam, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      dam_(dam) {
+    setObjectName("Form2");
+    setWindowTitle(QStringLiteral("  Ввод исходных данных"));
+    setFixedSize(749, 467);
+    BuildControls();
+    FormCreate();
+}
+
+void TForm2::BuildControls() {
+    RadioGroup1 = new QGroupBox(QStringLiteral("Тип плотины: "), this);
+    RadioGroup1->setObjectName("RadioGroup1");
+    RadioGroup1->setGeometry(376, 9, 368, 133);
+    for (int i = 0; i < kDamTypeCount; ++i) {
+        QString caption = QString::fromUtf8(kDamTypeCaptions[i]);
+        if (i == 6) caption += QStringLiteral("  ");
+        auto *button = new QRadioButton(caption, this);
+        button->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        button->setGeometry(i < 5 ? 387 : 388, kRadioRows[i], kRadioWidths[i], 17);
+        button->installEventFilter(this);
+        connect(button, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) RadioButtonClick(i + 1);
+        });
+        RadioButtons[i] = button;
+    }
+    RadioButtons[0]->setChecked(true);
+    for (int n = 0; n < kInputCount; ++n) {
+        auto *label = new QLabel(QString::fromUtf8(kLabelCaptions[n]), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(n + 1));
+        label->setGeometry(8, kLabelRows[n], 301, 13);
+        Labels[n] = label;
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(n + 1));
+        edit->setGeometry(312, 8 + 24 * n, 49, 21);
+        edit->installEventFilter(this);
+        Edits[n] = edit;
+    }
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(3);
+    Panel1->setGeometry(376, 147, 369, 265);
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(3, 3, 363, 259);
+    Image1->setPixmap(QPixmap(":/assets/sketch.png"));
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setText(QStringLiteral("Выход"));
+    SpeedButton1->setIcon(QIcon(":/assets/exit.png"));
+    SpeedButton1->setIconSize(QSize(32, 32));
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setGeometry(376, 417, 369, 44);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
+
+    QWidget *previous = RadioButtons[0];
+    auto chain = [&previous](QWidget *next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (int i = 1; i < 6; ++i) chain(RadioButtons[i]);
+    for (QLineEdit *edit : Edits) chain(edit);
+    chain(RadioButtons[6]);
+}
+
+void TForm2::FormCreate() {
+    dam_.DamType = SelectedType();
+    for (int n = 8; n <= kInputCount; ++n) Edits[n - 1]->setVisible(false);
+}
+
+void TForm2::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormActivate();
+}
+
+void TForm2::FormActivate() {
+    for (int n = 0; n < kInputCount; ++n)
+        Edits[n]->setText(QString::fromStdString(numtext::FloatToStrG(kInputFields[n].defaultValue)));
+    Edits[0]->setFocus();
+}
+
+int TForm2::SelectedType() const {
+    for (int i = 0; i < kDamTypeCount; ++i)
+        if (RadioButtons[i]->isChecked()) return i + 1;
+    return 1;
+}
+
+void TForm2::RadioButtonClick(int type) {
+    if (!RadioButtons[type - 1]->isChecked()) return;
+    for (int n = 8; n <= kInputCount; ++n) Edits[n - 1]->setVisible(FieldVisibleForType(n, type));
+}
+
+QChar TForm2::FormKeyPress(QChar key) const {
+    const char16_t c = key.unicode();
+    const bool allowed = c == 8 || c == u'+' || c == u',' || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
+    if (!allowed) return QChar(27);
+    if (dam_.DecimalComma && c == u'.') return QChar(u',');
+    if (!dam_.DecimalComma && c == u',') return QChar(u'.');
+    return key;
+}
+
+// Qt's dialog would close on Escape and press a default button on Enter; the form does neither.
+void TForm2::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Escape: case Qt::Key_Return: case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit) {
+        const int k = key->key();
+        return k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter;
+    }
+    return FilterKey(edit, key);
+}
+
+// Returns true when the key is swallowed or handled here.
+bool TForm2::FilterKey(QLineEdit *edit, QKeyEvent *key) {
+    const int k = key->key();
+    if (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter) return true;
+    if (k == Qt::Key_Backspace) return false;
+    const bool control = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (IsEditingKey(k)) return false;
+    // Ctrl with a character key types a control character, which the filter turns away.
+    if (control) return true;
+    const QString text = key->text();
+    if (text.isEmpty()) return false;
+    if (text == QStringLiteral("\x7f")) return false;
+    if (text.size() != 1) return true;
+    const QChar passed = FormKeyPress(text.at(0));
+    if (passed.unicode() == 27) return true;
+    if (passed == text.at(0)) return false;
+    edit->insert(QString(passed));
+    return true;
+}
+
+void TForm2::SpeedButton1Click() {
+    try {
+        dam_.DamType = SelectedType();
+        for (QLineEdit *edit : Edits)
+            if (edit->text().isEmpty()) edit->setText(QStringLiteral("0"));
+        for (int n = 0; n < kInputCount; ++n) {
+            const auto value = numtext::StrToFloat(Edits[n]->text().toStdString());
+            if (!value) throw std::invalid_argument("not a number");
+            dam_.*kInputFields[n].member = *value;
+        }
+        const InputCheck check = CompleteAndValidate(dam_);
+        if (check != InputCheck::Ok) {
+            ShowWarning(this, QString::fromUtf8(InputCheckMessage(check)));
+            return;
+        }
+        accept();
+    } catch (...) {
+        ShowWarning(this, QString::fromUtf8(kInputErrorMessage));
+    }
+}

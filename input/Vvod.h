@@ -1,0 +1,47 @@
+// TForm2: the input form for the dam type and the nineteen dam parameters.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "DamParams.h"
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(DamParams &dam, QWidget *parent = nullptr);
+
+    std::array<QLabel *, kInputCount> Labels{};
+    std::array<QLineEdit *, kInputCount> Edits{};
+    std::array<QRadioButton *, kDamTypeCount> RadioButtons{};
+    QGroupBox *RadioGroup1 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+
+    void FormCreate();
+    void FormActivate();
+    // Filters one typed character; returns the character to pass on, or 27 to swallow it.
+    QChar FormKeyPress(QChar key) const;
+    void RadioButtonClick(int type);
+    void SpeedButton1Click();
+
+    int SelectedType() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildControls();
+    bool FilterKey(QLineEdit *edit, QKeyEvent *key);
+    DamParams &dam_;
+};

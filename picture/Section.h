@@ -1,0 +1,20 @@
+// The cross-section drawing of the last computation, over the graph component's frame.
+#pragma once
+
+#include <QString>
+
+#include "input/DamParams.h"
+#include "seepage/Seepage.h"
+
+class TGrFunction;
+
+// Gives the component the extents of the computation and draws its frame, as the picture
+// window does on each opening.
+void PrepareSectionFrame(TGrFunction &graph, const SeepageResults &res);
+
+// Draws the foundation, dam, screen, cutoff, blanket, water levels, depression curve and the
+// three lines of text. Never fails: odd data at worst draw nothing where they make no sense.
+void DrawSection(TGrFunction &graph, const DamParams &dam, const SeepageResults &res);
+
+QString DischargeLine(const SeepageResults &res);
+QString CurveHeightsLine(const SeepageResults &res);

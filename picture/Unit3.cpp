@@ -1,0 +1,122 @@
+// The picture window: frame on opening, cross-section on the timer, saving, closing.
+#include "Unit3.h"
+
+#include <QFileDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Section.h"
+#include "graph/Grfunc.h"
+#include "platform/Bitmap.h"
+#include "platform/MsgBox.h"
+
+TForm3::TForm3(DamParams &dam, const SeepageResults &res, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      dam_(dam), res_(res) {
+    setObjectName("Form3");
+    setWindowTitle(QStringLiteral("Фильтрация через тело грунтовой плотины"));
+    resize(561, 438);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setFixedHeight(65);
+    SpeedButton1 = new QToolButton(Panel1);
+    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setText(QStringLiteral("Сохранить"));
+    SpeedButton1->setIcon(QIcon(":/assets/save.png"));
+    SpeedButton1->setIconSize(QSize(32, 32));
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setGeometry(24, 8, 169, 49);
+    BitBtn1 = new QPushButton(QIcon(":/assets/close.png"), QStringLiteral("Закрыть окно"), Panel1);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setIconSize(QSize(32, 32));
+    BitBtn1->setAutoDefault(false);
+    BitBtn1->setGeometry(248, 8, 169, 49);
+    layout->addWidget(Panel1);
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName("Panel2");
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel2->setLineWidth(3);
+    auto *inner = new QVBoxLayout(Panel2);
+    inner->setContentsMargins(3, 3, 3, 3);
+    GrFunction1 = new TGrFunction(Panel2);
+    GrFunction1->setObjectName("GrFunction1");
+    GrFunction1->SetXstroca(QStringLiteral("L, м"));
+    GrFunction1->SetYstroca(QStringLiteral("Отметки Н, м."));
+    inner->addWidget(GrFunction1);
+    layout->addWidget(Panel2, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+    Timer1->start();
+
+    SavePictureDialog1 = new QFileDialog(this, QStringLiteral("Сохранить рисунок"));
+    SavePictureDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SavePictureDialog1->setFileMode(QFileDialog::AnyFile);
+    SavePictureDialog1->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+    SavePictureDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+    SavePictureDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+    SavePictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    SavePictureDialog1->selectFile(QStringLiteral("Ris"));
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+}
+
+int TForm3::Open() {
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return exec();
+}
+
+void TForm3::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TForm3::FormActivate() {
+    dam_.PictureDrawn = false;
+    PrepareSectionFrame(*GrFunction1, res_);
+}
+
+void TForm3::Timer1Timer() {
+    if (dam_.PictureDrawn) return;
+    DrawSection(*GrFunction1, dam_, res_);
+    dam_.PictureDrawn = true;
+}
+
+void TForm3::done(int result) {
+    FormClose();
+    QDialog::done(result);
+}
+
+void TForm3::FormClose() {
+    dam_.PictureDrawn = false;
+    GrFunction1->ClearCanvas();
+}
+
+void TForm3::SpeedButton1Click() {
+    if (SavePictureDialog1->exec() != QDialog::Accepted) return;
+    const QStringList files = SavePictureDialog1->selectedFiles();
+    if (files.isEmpty()) return;
+    SavePictureDialog1->selectFile(files.first());
+    QString error;
+    if (!SaveBitmap(GrFunction1->Picture(), files.first(), &error))
+        ShowWarning(this, QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2!").arg(files.first(), error));
+}
+
+void TForm3::BitBtn1Click() { close(); }

@@ -1,0 +1,45 @@
+// TForm3: the picture window that shows the cross-section and saves it as a bitmap.
+#pragma once
+
+#include <QDialog>
+
+#include "input/DamParams.h"
+#include "seepage/Seepage.h"
+
+class QFileDialog;
+class QFrame;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class TGrFunction;
+
+class TForm3 : public QDialog {
+    Q_OBJECT
+public:
+    TForm3(DamParams &dam, const SeepageResults &res, QWidget *parent = nullptr);
+
+    TGrFunction *GrFunction1 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QFrame *Panel2 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QFileDialog *SavePictureDialog1 = nullptr;
+
+    void FormActivate();
+    void Timer1Timer();
+    void FormClose();
+    void SpeedButton1Click();
+    void BitBtn1Click();
+
+    // Opens modally, maximised.
+    int Open();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    DamParams &dam_;
+    const SeepageResults &res_;
+};

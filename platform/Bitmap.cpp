@@ -1,0 +1,25 @@
+// Atomic BMP writing through QSaveFile.
+#include "Bitmap.h"
+
+#include <QImageWriter>
+#include <QSaveFile>
+
+bool SaveBitmap(const QImage &picture, const QString &path, QString *error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QImageWriter writer(&file, "BMP");
+    // RGB32 is written as 24 bits per pixel with rows bottom-up and no colour table.
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
+        if (error) *error = writer.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}

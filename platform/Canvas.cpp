@@ -1,0 +1,80 @@
+// Pen, brush and font state drawn through one kept-open painter.
+#include "Canvas.h"
+
+#include <QFont>
+#include <QPainter>
+
+TCanvas::TCanvas(QImage *picture) : picture_(picture) {}
+TCanvas::~TCanvas() { Flush(); }
+
+void TCanvas::SetPicture(QImage *picture) {
+    Flush();
+    picture_ = picture;
+}
+
+void TCanvas::Flush() {
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+QPainter &TCanvas::Painter() {
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(picture_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    return *painter_;
+}
+
+int TCanvas::PixelSize(int points) {
+    // points * 96 / 72, rounded half up, as a font height request on a 96 dpi screen.
+    return (points * 96 + 36) / 72;
+}
+
+void TCanvas::FillRect(int left, int top, int right, int bottom) {
+    if (!picture_ || picture_->isNull()) return;
+    Painter().fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), Brush.Color);
+}
+
+void TCanvas::Polyline(int x1, int y1, int x2, int y2) {
+    if (!picture_ || picture_->isNull()) return;
+    QPainter &p = Painter();
+    QPen pen(Pen.Color);
+    pen.setWidth(Pen.Width);
+    pen.setStyle(Pen.Style == PenStyle::Dash ? Qt::DashLine : Qt::SolidLine);
+    pen.setCapStyle(Pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    if (x1 == x2 && y1 == y2) {
+        if (Pen.Width > 1) p.drawPoint(x1, y1);
+        return;
+    }
+    p.drawLine(x1, y1, x2, y2);
+}
+
+void TCanvas::SetPixel(int x, int y, QColor color) {
+    if (!picture_ || x < 0 || y < 0 || x >= picture_->width() || y >= picture_->height()) return;
+    Painter().fillRect(x, y, 1, 1, color);
+}
+
+void TCanvas::TextOut(int x, int y, const QString &text) {
+    if (!picture_ || picture_->isNull() || text.isEmpty()) return;
+    QPainter &p = Painter();
+    QFont font(Font.Name);
+    font.setPixelSize(PixelSize(Font.Size));
+    font.setBold(Font.Bold);
+    font.setItalic(Font.Italic);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetrics metrics(font);
+    const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
+    p.fillRect(box, Brush.Color);
+    p.drawText(x, y + metrics.ascent(), text);
+}
+
+void InstallFontSubstitutes() {
+    for (const char *name : {"Arial Cyr", "MS Sans Serif", "Arial"})
+        QFont::insertSubstitution(QString::fromLatin1(name), QStringLiteral("Liberation Sans"));
+}

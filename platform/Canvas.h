@@ -1,0 +1,62 @@
+// A drawing surface with pen, brush and font state over a picture, as the windows expect of it.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <memory>
+
+class QPainter;
+
+enum class PenStyle { Solid, Dash };
+
+struct TPen {
+    QColor Color = Qt::black;
+    int Width = 1;
+    PenStyle Style = PenStyle::Solid;
+};
+
+struct TBrush {
+    QColor Color = Qt::white;
+};
+
+struct TFont {
+    QString Name = QStringLiteral("MS Sans Serif");
+    bool Bold = false;
+    bool Italic = false;
+    int Size = 8;  // points at 96 dots per inch
+};
+
+// Draws on a picture that it does not own. Pen, brush and font are plain state read at each
+// operation. A painter is kept open between operations for speed; Flush() closes it before the
+// picture is shown, saved or replaced.
+class TCanvas {
+public:
+    explicit TCanvas(QImage *picture = nullptr);
+    ~TCanvas();
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
+
+    void SetPicture(QImage *picture);
+    void Flush();
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    void FillRect(int left, int top, int right, int bottom);
+    void Polyline(int x1, int y1, int x2, int y2);
+    void SetPixel(int x, int y, QColor color);
+    void TextOut(int x, int y, const QString &text);
+
+    // Pixel height of a font of `points` at 96 dots per inch, rounded as the old platform did.
+    static int PixelSize(int points);
+
+private:
+    QPainter &Painter();
+    QImage *picture_ = nullptr;
+    std::unique_ptr<QPainter> painter_;
+};
+
+// Makes the Windows font names of the design resolve to a metric-compatible font with Cyrillic.
+void InstallFontSubstitutes();
