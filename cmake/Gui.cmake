@@ -13,7 +13,7 @@ qt_add_library(tervin_gui STATIC
   app/Startup.h app/Startup.cpp)
 target_link_libraries(tervin_gui PUBLIC tervin_seepage tervin_numtext Qt6::Widgets JPEG::JPEG)
 target_include_directories(tervin_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-qt_add_resources(tervin_gui "assets" PREFIX "/" BASE assets FILES
+qt_add_resources(tervin_gui "assets" PREFIX "/assets" BASE assets FILES
   assets/splash.jpg assets/flownet.png assets/sketch.png assets/input.png assets/dam.png
   assets/exit.png assets/about.png assets/save.png assets/close.png assets/tervin.png)
 

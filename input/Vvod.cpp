@@ -80,12 +80,14 @@ void TForm2::BuildControls() {
         button->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         button->setGeometry(i < 5 ? 387 : 388, kRadioRows[i], kRadioWidths[i], 17);
         button->installEventFilter(this);
-        connect(button, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) RadioButtonClick(i + 1);
-        });
         RadioButtons[i] = button;
     }
     RadioButtons[0]->setChecked(true);
+    for (int i = 0; i < kDamTypeCount; ++i) {
+        connect(RadioButtons[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) RadioButtonClick(i + 1);
+        });
+    }
     for (int n = 0; n < kInputCount; ++n) {
         auto *label = new QLabel(QString::fromUtf8(kLabelCaptions[n]), this);
         label->setObjectName(QStringLiteral("Label%1").arg(n + 1));

@@ -216,7 +216,7 @@ QImage Sketch() {
     label({left + 24, base + 36}, {left + 12, base + 28}, "Зуб");
     label({w - 160, base + 20}, {w - 170, base + 20}, "Первый слой основания");
     label({w - 160, base + 66}, {w - 170, base + 66}, "Второй слой основания");
-    label({xExit + 10, base - 48}, {xExit - 20, base - 30}, "Кривая депрессии");
+    label({w - 100, base - 84}, {xExit - 30, base - 31}, "Кривая депрессии");
     p.setFont(Font(10, true));
     p.drawText(QRectF(0, h - 16, w, 14), Qt::AlignCenter, "Схема поперечного сечения плотины");
     return img;

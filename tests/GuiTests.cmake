@@ -1,0 +1,5 @@
+tervin_test(test_graph test_graph.cpp gui_main.cpp)
+target_link_libraries(test_graph PRIVATE tervin_gui Qt6::Test)
+
+tervin_test(test_windows test_windows.cpp test_picture.cpp gui_main.cpp)
+target_link_libraries(test_windows PRIVATE tervin_gui Qt6::Test)

@@ -1,0 +1,272 @@
+// The picture window: its states, the cross-section's colours per dam type, and saving.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <csignal>
+#include <sys/resource.h>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ModalDriver.h"
+#include "graph/Grfunc.h"
+#include "input/DamInput.h"
+#include "picture/Section.h"
+#include "picture/Unit3.h"
+#include "platform/NumText.h"
+
+namespace {
+
+const QRgb kBlue = qRgb(0, 0, 255), kLime = qRgb(0, 255, 0), kPurple = qRgb(128, 0, 128), kBlack = qRgb(0, 0, 0);
+
+struct Computed {
+    explicit Computed(int type, void (*tweak)(DamParams &) = nullptr) {
+        SetDefaultInputs(dam);
+        dam.DamType = type;
+        if (tweak) tweak(dam);
+        CompleteAndValidate(dam);
+        Compute(dam, res);
+    }
+    DamParams dam;
+    SeepageResults res;
+};
+
+// A window of fixed size, shown, with the frame of its opening drawn.
+struct Window {
+    explicit Window(Computed &c) : form(c.dam, c.res) {
+        form.resize(1000, 700);
+        form.show();
+        form.GrFunction1->grab();  // the first paint
+    }
+    const QImage &Picture() { return form.GrFunction1->Picture(); }
+    QRgb At(double x, double y) { return Picture().pixel(form.GrFunction1->Column(x), form.GrFunction1->Row(y)); }
+    // Whether any pixel of the colour lies within `radius` pixels of the world point.
+    bool Near(double x, double y, QRgb colour, int radius = 2) {
+        const QImage &img = Picture();
+        const int c = form.GrFunction1->Column(x), r = form.GrFunction1->Row(y);
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (img.valid(c + dx, r + dy) && img.pixel(c + dx, r + dy) == colour) return true;
+        return false;
+    }
+    int Count(QRgb colour) {
+        const QImage &img = Picture();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+        return n;
+    }
+    TForm3 form;
+};
+
+TEST(PictureWindow, StateTable) {
+    Computed c(1);
+    TForm3 form(c.dam, c.res);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Фильтрация через тело грунтовой плотины"));
+    c.dam.PictureDrawn = true;  // as the main window leaves it at start-up
+    form.Timer1Timer();
+    EXPECT_TRUE(c.dam.PictureDrawn);
+
+    form.resize(1000, 700);
+    form.show();
+    form.GrFunction1->grab();
+    EXPECT_FALSE(c.dam.PictureDrawn);  // opened: frame only
+    Window probe(c);
+    EXPECT_EQ(probe.Count(kBlue), 0);
+    form.Timer1Timer();
+    EXPECT_TRUE(c.dam.PictureDrawn);  // drawn
+    const QImage drawn = form.GrFunction1->Picture();
+    int blue = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) blue += drawn.pixel(x, y) == kBlue;
+    EXPECT_GT(blue, 100);
+    form.Timer1Timer();  // a later tick draws nothing more
+    EXPECT_EQ(form.GrFunction1->Picture(), drawn);
+
+    form.BitBtn1->click();  // closed: white, not yet ticked
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(c.dam.PictureDrawn);
+    const QImage &white = form.GrFunction1->Picture();
+    EXPECT_EQ(white.pixel(white.width() / 2, white.height() / 2), qRgb(255, 255, 255));
+    form.Timer1Timer();  // closed, ticked: drawn into the hidden picture
+    EXPECT_TRUE(c.dam.PictureDrawn);
+
+    // A new computation, then reopening: the new extents and texts.
+    SetDefaultInputs(c.dam);
+    c.dam.DamType = 6;
+    CompleteAndValidate(c.dam);
+    Compute(c.dam, c.res);
+    form.show();
+    EXPECT_FALSE(c.dam.PictureDrawn);
+    EXPECT_EQ(form.GrFunction1->Xmax(), 50);
+    EXPECT_EQ(form.GrFunction1->Text1(), QString(56, ' '));
+    form.close();
+}
+
+TEST(PictureWindow, FirstPaintLeavesBlankCaptions) {
+    Computed c(1);
+    Window w(c);
+    // The design texts would start at the Text1 position under the plot area.
+    const GrLayout &l = w.form.GrFunction1->Layout();
+    const QImage &img = w.Picture();
+    const int row = TruncInt(9.6 * l.CellHeight) + 4;
+    int ink = 0;
+    for (int x = l.AreaLeft; x < l.AreaLeft + 150; ++x) ink += qGray(img.pixel(x, row)) < 128;
+    EXPECT_EQ(ink, 0);
+    EXPECT_EQ(w.form.GrFunction1->Xstroca(), QStringLiteral("L, м"));
+}
+
+TEST(CrossSection, ColoursOfEachElement) {
+    for (int type = 1; type <= 7; ++type) {
+        SCOPED_TRACE(type);
+        Computed c(type);
+        Window w(c);
+        w.form.Timer1Timer();
+        const DamParams &d = c.dam;
+        const SeepageResults &r = c.res;
+        const double toeX = 0.1 * r.PlotXmax + d.BlanketLength + d.ScreenThick;
+        const double downToeX = toeX + (d.UpSlope + d.DownSlope) * d.DamHeight + d.CrestWidth;
+        const double screenToeX = toeX - d.ScreenThick;
+        const bool screened = IsScreenedType(type);
+        // Outline and ground are black; the crest's middle is black.
+        EXPECT_TRUE(w.Near(toeX + d.DamHeight * d.UpSlope + d.CrestWidth / 2, d.DamHeight, kBlack));
+        EXPECT_TRUE(w.Near(r.PlotXmax * 0.97, 0, kBlack));
+        // Water: the headwater left of the dam, the tailwater right of it.
+        EXPECT_TRUE(w.Near(2, d.UpLevel, kBlue));
+        EXPECT_TRUE(w.Near(r.PlotXmax * 0.97, d.DownLevel, kBlue));
+        // The exit mark is lime.
+        const double exitX = downToeX - r.ExitHeight * d.DownSlope;
+        EXPECT_TRUE(w.Near(exitX, r.ExitHeight / 2, kLime));
+        // Foundation lines only on pervious foundations.
+        EXPECT_EQ(w.Near(r.PlotXmax * 0.5, -d.Layer1Thick, kBlack, 1), type >= 3) << "foundation";
+        EXPECT_EQ(w.Near(screenToeX + d.DamHeight * d.UpSlope / 2, d.DamHeight / 2, kPurple), screened);
+        EXPECT_EQ(w.Near(toeX + d.CutoffThick / 2, -d.CutoffDepth, kPurple), type == 4 || type == 7);
+        EXPECT_EQ(w.Near(0.1 * r.PlotXmax + d.BlanketLength / 2, d.BlanketThick, kPurple), type == 6);
+        EXPECT_EQ(c.dam.PictureDrawn, true);
+        EXPECT_EQ(w.form.GrFunction1->Canvas().Pen.Color, QColor(Qt::black));
+        EXPECT_EQ(w.form.GrFunction1->Canvas().Pen.Width, 1);
+    }
+}
+
+TEST(CrossSection, NoTailwaterAtZeroAndNoFailureOnADegenerateCurve) {
+    Computed dry(3, [](DamParams &d) { d.DownLevel = 0; });
+    Window w(dry);
+    w.form.Timer1Timer();
+    EXPECT_FALSE(w.Near(dry.res.PlotXmax * 0.97, 0.3, kBlue, 3));
+
+    DamParams d;
+    SetDefaultInputs(d);
+    d.DamType = 1;
+    SeepageResults r;
+    r.PlotXmax = 44;
+    r.PlotYmax = 7;
+    r.PlotYmin = -1;
+    // Exit and entry on one vertical: the span of the parabola is exactly 0.
+    d.UpLevel = 4.5;
+    d.UpSlope = 2.5;
+    d.DownSlope = 2;
+    r.ExitHeight = (d.UpLevel * d.UpSlope - (d.UpSlope + d.DownSlope) * d.DamHeight - d.CrestWidth) / -d.DownSlope;
+    TGrFunction g;
+    g.resize(800, 500);
+    PrepareSectionFrame(g, r);
+    DrawSection(g, d, r);
+    SUCCEED();
+}
+
+TEST(CrossSection, TextLines) {
+    numtext::SetDecimalSeparator(",");
+    SeepageResults r;
+    r.QTotal = 1.5;
+    r.QBody = 0.25;
+    r.EntryHeight = 12.5;
+    r.ExitHeight = 3.25;
+    EXPECT_EQ(DischargeLine(r), QStringLiteral("Общий удельный расход Qo =     1,500 м3/сут.     Удельный расход "
+                                               "через тело плотины Qт =     0,250 м3/сут."));
+    EXPECT_EQ(CurveHeightsLine(r), QStringLiteral("Начало кривой депрессии Yн = 12,500 м              Выход "
+                                                  "кривой депрессии Yo =  3,250 м"));
+    numtext::SetDecimalSeparator(".");
+}
+
+std::uint32_t Le32(const QByteArray &b, int at) {
+    return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8 | std::uint8_t(b[at + 2]) << 16 |
+           std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+}
+
+void SaveThroughDialog(TForm3 &form, const QString &name) {
+    WhenModal<QFileDialog>([name](QFileDialog *dialog) {
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    form.SpeedButton1Click();
+}
+
+TEST(PictureWindow, SavesAnUncompressedBitmap) {
+    QTemporaryDir dir;
+    Computed c(7);
+    Window w(c);
+    EXPECT_EQ(w.form.SavePictureDialog1->selectedFiles().value(0).section('/', -1), QStringLiteral("Ris"));
+
+    const QString early = dir.filePath("early");  // before the first tick: the frame only
+    SaveThroughDialog(w.form, early);
+    ASSERT_TRUE(QFile::exists(early + ".bmp"));
+    QImage frameOnly(early + ".bmp");
+    int blue = 0;
+    for (int y = 0; y < frameOnly.height(); ++y)
+        for (int x = 0; x < frameOnly.width(); ++x) blue += frameOnly.pixel(x, y) == kBlue;
+    EXPECT_EQ(blue, 0);
+
+    w.form.Timer1Timer();
+    const QString path = dir.filePath("section.bmp");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    SaveThroughDialog(w.form, path);  // replaced without a question
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QImage &picture = w.Picture();
+    ASSERT_GE(bytes.size(), 54);
+    EXPECT_EQ(bytes.left(2), QByteArray("BM"));
+    EXPECT_EQ(Le32(bytes, 18), std::uint32_t(picture.width()));
+    EXPECT_EQ(Le32(bytes, 22), std::uint32_t(picture.height()));  // positive: rows bottom-up
+    EXPECT_EQ(std::uint16_t(Le32(bytes, 28)), 24);
+    EXPECT_EQ(Le32(bytes, 30), 0u);  // no compression
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+    // The dialog now proposes the file chosen last.
+    EXPECT_EQ(w.form.SavePictureDialog1->selectedFiles().value(0), path);
+}
+
+TEST(PictureWindow, CancelAndFailedSaveChangeNothing) {
+    QTemporaryDir dir;
+    Computed c(2);
+    Window w(c);
+    WhenModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    w.form.SpeedButton1Click();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    const QString path = dir.filePath("kept.bmp");
+    QFile keep(path);
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("precious");
+    keep.close();
+    // A file-size limit makes the write fail halfway, for root as well as for a user.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    BoxSeen seen;
+    QTimer::singleShot(0, [&] { AnswerNextBox(&seen); });
+    SaveThroughDialog(w.form, path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Не удалось сохранить рисунок")));
+    ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keep.readAll(), QByteArray("precious"));
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The main window, the input form, the about window and start-up, driven as a user would.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "ModalDriver.h"
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "app/Unit4.h"
+#include "input/Vvod.h"
+#include "platform/NumText.h"
+
+namespace {
+
+struct App {
+    App() : form1(dam, res, 0) {
+        form1.Form2 = new TForm2(dam, &form1);
+        form1.Form4 = new TForm4(&form1);
+    }
+    DamParams dam;
+    SeepageResults res;
+    TForm1 form1;
+    TForm2 &form2() { return *form1.Form2; }
+    QString Field(int i) { return form1.Edits[i]->text(); }
+};
+
+// Shows the form as the main window does, runs `act` on it, and leaves it however `act` does.
+void WithForm(App &app, std::function<void(TForm2 *)> act) {
+    WhenModal<TForm2>(act);
+    app.form2().exec();
+}
+
+TEST(MainWindow, PictureRefusedBeforeAComputation) {
+    App app;
+    BoxSeen seen;
+    AnswerNextBox(&seen);
+    app.form1.SpeedButton4Click();
+    EXPECT_EQ(seen.text, QStringLiteral("Расчет не выполнен!"));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_TRUE(app.Field(0).isEmpty());
+}
+
+TEST(MainWindow, StartValuesAndLayout) {
+    App app;
+    EXPECT_EQ(app.dam.DamType, 1);  // Form2's creation selected its first type
+    EXPECT_FALSE(app.dam.CalcDone);
+    EXPECT_TRUE(app.dam.PictureDrawn);
+    EXPECT_EQ(app.form1.windowTitle(), QStringLiteral("  Фильтрационные процессы в грунтовых плотинах"));
+    EXPECT_EQ(app.form1.size(), QSize(582, 452));
+    EXPECT_EQ(app.form1.SpeedButton2->geometry(), QRect(7, 210, 290, 63));
+    EXPECT_EQ(app.form1.SpeedButton3->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(app.form1.SpeedButton1->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(app.form1.Edits[4]->isReadOnly());
+    EXPECT_EQ(app.form1.Edits[1]->geometry(), QRect(389, 304, 57, 21));
+    EXPECT_FALSE(app.form1.SpeedButton2->icon().isNull());
+}
+
+TEST(MainWindow, InputThenComputePublishesFixedTexts) {
+    App app;
+    numtext::SetDecimalSeparator(".");
+    // Close box before any accepted input: all nineteen values are zero.
+    WhenModal<TForm2>([](TForm2 *f) { f->close(); });
+    app.form1.SpeedButton2Click();
+    EXPECT_TRUE(app.dam.CalcDone);
+    EXPECT_EQ(app.Field(0), QStringLiteral("     0.000"));
+    EXPECT_EQ(app.dam.UpSlope, 1e-10);
+
+    WhenModal<TForm2>([](TForm2 *f) {
+        f->RadioButtons[5]->setChecked(true);
+        f->SpeedButton1->click();
+    });
+    app.form1.SpeedButton2Click();
+    EXPECT_EQ(app.dam.DamType, 6);
+    const char *expected[] = {"     0.523", "     1.567", "     0.480", "     2.772", "     3.252"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(app.Field(i), QString::fromLatin1(expected[i]));
+}
+
+TEST(MainWindow, FaultKeepsFieldsAndShowsTheError) {
+    App app;
+    numtext::SetDecimalSeparator(".");
+    WhenModal<TForm2>([](TForm2 *f) { f->SpeedButton1->click(); });
+    app.form1.SpeedButton2Click();
+    const QString before = app.Field(2);
+    ASSERT_TRUE(app.dam.CalcDone);
+
+    WhenModal<TForm2>([](TForm2 *f) {
+        f->RadioButtons[3]->setChecked(true);
+        f->Edits[16]->setText("0");  // cutoff of no depth divides by zero
+        f->SpeedButton1->click();
+    });
+    BoxSeen seen;
+    QTimer::singleShot(50, [&] { AnswerNextBox(&seen); });
+    app.form1.SpeedButton2Click();
+    EXPECT_EQ(seen.text, QStringLiteral("Floating point division by zero"));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_FALSE(app.dam.CalcDone);
+    EXPECT_EQ(app.Field(2), before);
+}
+
+TEST(InputForm, DefaultsAndVisibilityPerType) {
+    App app;
+    numtext::SetDecimalSeparator(",");
+    WithForm(app, [](TForm2 *f) {
+        EXPECT_EQ(f->Edits[2]->text(), QStringLiteral("2,5"));
+        EXPECT_EQ(f->Edits[8]->text(), QStringLiteral("0,07"));
+        EXPECT_EQ(f->Edits[14]->text(), QStringLiteral("0"));
+        for (int type = 1; type <= 7; ++type) {
+            f->RadioButtons[type - 1]->setChecked(true);
+            for (int n = 1; n <= kInputCount; ++n) {
+                EXPECT_EQ(f->Edits[n - 1]->isVisible(), FieldVisibleForType(n, type)) << type << " " << n;
+                EXPECT_TRUE(f->Labels[n - 1]->isVisible());
+            }
+        }
+        f->Edits[0]->setText("77");
+        f->close();
+    });
+    EXPECT_EQ(app.dam.DamType, 1);  // closing with the close box changes nothing
+    WithForm(app, [](TForm2 *f) {
+        EXPECT_EQ(f->Edits[0]->text(), QStringLiteral("5"));  // defaults again
+        EXPECT_TRUE(f->RadioButtons[6]->isChecked());         // the last type stays chosen
+        EXPECT_TRUE(f->Edits[18]->isVisible());
+        f->close();
+    });
+    numtext::SetDecimalSeparator(".");
+}
+
+void Type(QWidget *w, Qt::Key key, const QString &text, Qt::KeyboardModifiers mods = {}) {
+    QTest::sendKeyEvent(QTest::Click, w, key, text, mods);
+}
+
+TEST(InputForm, KeyFilter) {
+    for (bool comma : {false, true}) {
+        App app;
+        app.dam.DecimalComma = comma;
+        WithForm(app, [comma](TForm2 *f) {
+            QLineEdit *e = f->Edits[1];
+            e->clear();
+            Type(e, Qt::Key_2, "2");
+            Type(e, Qt::Key_Period, ".");
+            Type(e, Qt::Key_5, "5");
+            Type(e, Qt::Key_Comma, ",");
+            for (auto [key, text] : {std::pair{Qt::Key_A, "a"}, {Qt::Key_E, "e"}, {Qt::Key_Space, " "},
+                                     {Qt::Key_E, "E"}, {Qt::Key(0x411), "б"}})
+                Type(e, key, QString::fromUtf8(text));
+            Type(e, Qt::Key_V, "\x16", Qt::ControlModifier);
+            Type(e, Qt::Key_Minus, "-");
+            Type(e, Qt::Key_Plus, "+");
+            EXPECT_EQ(e->text(), comma ? QStringLiteral("2,5,-+") : QStringLiteral("2.5.-+"));
+            Type(e, Qt::Key_Backspace, "\b");
+            Type(e, Qt::Key_Home, "");
+            Type(e, Qt::Key_Delete, "\x7f");
+            EXPECT_EQ(e->text(), comma ? QStringLiteral(",5,-") : QStringLiteral(".5.-"));
+            Type(e, Qt::Key_Escape, "\x1b");
+            Type(e, Qt::Key_Return, "\r");
+            EXPECT_TRUE(f->isVisible());
+            Type(f, Qt::Key_Escape, "\x1b");
+            EXPECT_TRUE(f->isVisible());
+            f->close();
+        });
+    }
+}
+
+struct WarningCase {
+    const char *what;
+    std::function<void(TForm2 *)> fill;
+    const char *message;
+};
+
+TEST(InputForm, AcceptWarnings) {
+    const WarningCase cases[] = {
+        {"not a number", [](TForm2 *f) { f->Edits[3]->setText("5-"); f->Edits[1]->clear(); },
+         "Ошибка ввода данных!"},
+        {"blanket", [](TForm2 *f) { f->RadioButtons[5]->setChecked(true); f->Edits[10]->setText("0"); f->Edits[1]->setText("0"); },
+         "Ошибка ввода данных понура!"},
+        {"dam", [](TForm2 *f) { f->Edits[1]->clear(); }, "Ошибка ввода данных по дамбе!"},
+        {"second layer", [](TForm2 *f) {
+             f->RadioButtons[2]->setChecked(true);
+             f->Edits[13]->setText("0");
+             f->Edits[14]->setText("5");
+         }, "Ошибка ввода данных второго слоя!"},
+        {"first layer", [](TForm2 *f) { f->RadioButtons[4]->setChecked(true); f->Edits[13]->setText("0"); },
+         "Ошибка ввода данных первого слоя!"},
+    };
+    for (const WarningCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        numtext::SetDecimalSeparator(".");
+        BoxSeen seen;
+        WithForm(app, [&](TForm2 *f) {
+            c.fill(f);
+            AnswerNextBox(&seen);
+            f->SpeedButton1->click();
+            EXPECT_TRUE(f->isVisible());
+            f->close();
+        });
+        EXPECT_EQ(seen.text, QString::fromUtf8(c.message));
+    }
+}
+
+TEST(InputForm, WhatAFailedAcceptLeavesStored) {
+    App app;
+    numtext::SetDecimalSeparator(".");
+    BoxSeen seen;
+    WithForm(app, [&](TForm2 *f) {
+        f->RadioButtons[2]->setChecked(true);
+        f->Edits[1]->clear();
+        f->Edits[4]->setText("x");
+        AnswerNextBox(&seen);
+        f->SpeedButton1->click();
+        EXPECT_EQ(f->Edits[1]->text(), QStringLiteral("0"));
+        f->close();
+    });
+    EXPECT_EQ(app.dam.DamType, 3);
+    EXPECT_EQ(app.dam.UpSlope, 2.5);   // converted before the bad field
+    EXPECT_EQ(app.dam.UpLevel, 0);     // the bad field and those after keep their old values
+    EXPECT_EQ(app.dam.BodyK, 0);
+
+    WithForm(app, [&](TForm2 *f) {
+        f->RadioButtons[0]->setChecked(true);
+        f->Edits[14]->setText("5");  // a second layer without permeability, yet type 1 clears it
+        f->SpeedButton1->click();
+    });
+    EXPECT_EQ(app.dam.Layer2Thick, 0);
+    EXPECT_EQ(app.dam.BlanketLength, 5.15);
+    EXPECT_EQ(app.dam.Layer1K, 10);
+}
+
+TEST(AboutWindow, TextIsFixedAndReadOnly) {
+    TForm4 about;
+    const QStringList lines = about.Memo1->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 25);
+    EXPECT_EQ(lines[1], QStringLiteral("Программа \"Tervin\""));
+    EXPECT_EQ(lines[2], QString(40, ' ') + QStringLiteral("Windows версия  01.1  от  02.04.04"));
+    for (int empty : {0, 3, 6, 18}) EXPECT_TRUE(lines[empty].isEmpty()) << empty;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("  О программе и авторе"));
+    EXPECT_EQ(about.size(), QSize(370, 411));
+    about.show();
+    QTest::keyClicks(about.Memo1, "abc");
+    EXPECT_EQ(about.Memo1->toPlainText().split('\n').size(), 25);
+    EXPECT_TRUE(about.Memo1->toPlainText().startsWith('\n'));
+}
+
+TEST(StartUp, OrderAndPause) {
+    std::vector<std::string> steps;
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<TForm1> form1(CreateWindows(3, [&](const char *s) { steps.push_back(s); }));
+    const qint64 ms = clock.elapsed();
+    EXPECT_EQ(steps, (std::vector<std::string>{"Zastav", "Form1", "Form2", "Form3", "Form4", "hide", "destroy"}));
+    EXPECT_GE(ms, 2000);
+    EXPECT_LE(ms, 3500);
+    EXPECT_EQ(Dam.DamType, 1);
+    for (QWidget *w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), QStringLiteral("Zastav"));
+}
+
+}  // namespace
