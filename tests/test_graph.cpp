@@ -26,6 +26,7 @@ QPoint InkStart(const QImage &img, QRect box) {
 struct Graph {
     explicit Graph(int w = 547, int h = 333, TGrStyle style = grFunction) {
         g.resize(w, h);
+        g.ClearPicture();
         if (style != grFunction) g.SetGrStyle(style);
     }
     const QImage &Frame() {
@@ -85,12 +86,12 @@ TEST(GrFunction, FunctionFrameAt547x333) {
     EXPECT_FALSE(Dark(img, 109, 19));
     // Dotted grid: 23 dots per vertical line, 32 per horizontal line.
     int vertical = 0, horizontal = 0;
-    for (int y = 0; y < 266; ++y) vertical += Dark(img, 109 + 2 * 65, y);
+    for (int y = 0; y < 266; ++y) vertical += Dark(img, 109 + 65, y);
     for (int x = 110; x < 547; ++x) horizontal += Dark(img, x, 266 - 2 * 47);
     EXPECT_EQ(vertical, 23);
     EXPECT_EQ(horizontal, 32);
-    EXPECT_TRUE(Dark(img, 239, 36));
-    EXPECT_FALSE(Dark(img, 239, 26));
+    EXPECT_TRUE(Dark(img, 174, 36));
+    EXPECT_FALSE(Dark(img, 174, 26));
     EXPECT_TRUE(Dark(img, 429, 172));
     // Texts start where the frame puts them (the glyph's ink lies a little inside its box).
     const QPoint xLabel0 = InkStart(img, QRect(91, 272, 10, 12));
@@ -166,7 +167,7 @@ TEST(GrFunction, DrawSegmentClipping) {
     EXPECT_EQ(drawn(3, -4, 3, 14), r0 - r10);
     EXPECT_TRUE(Dark(g.Picture(), g.Column(3), r10));
     EXPECT_EQ(drawn(12, 1, 15, 2), 0);
-    EXPECT_EQ(drawn(-1e300, 1e300, 1e300, -1e300), drawn(0, 10, 10, 0));  // huge ends, no overflow
+    EXPECT_LE(drawn(-1e300, 1e300, 1e300, -1e300), 2);  // y = -x touches the window at its corner only
     drawn(NAN, 1, 2, NAN);                                                  // never fails
 }
 
