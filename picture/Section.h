@@ -1,6 +1,8 @@
 // The cross-section drawing of the last computation, over the graph component's frame.
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 #include "input/DamParams.h"
@@ -18,3 +20,7 @@ void DrawSection(TGrFunction &graph, const DamParams &dam, const SeepageResults 
 
 QString DischargeLine(const SeepageResults &res);
 QString CurveHeightsLine(const SeepageResults &res);
+
+// The picture of a window of `windowSize` (client area) drawn without a display: the frame and
+// the cross-section as the picture window shows them after its first tick.
+QImage RenderSectionPicture(const DamParams &dam, const SeepageResults &res, QSize windowSize);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QLayout>
 
 #include "Section.h"
 #include "graph/Grfunc.h"
@@ -51,7 +52,7 @@ TForm3::TForm3(DamParams &dam, const SeepageResults &res, QWidget *parent)
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel2->setLineWidth(3);
     auto *inner = new QVBoxLayout(Panel2);
-    inner->setContentsMargins(3, 3, 3, 3);
+    inner->setContentsMargins(0, 0, 0, 0);
     GrFunction1 = new TGrFunction(Panel2);
     GrFunction1->setObjectName("GrFunction1");
     GrFunction1->SetXstroca(QStringLiteral("L, м"));
@@ -120,3 +121,15 @@ void TForm3::SpeedButton1Click() {
 }
 
 void TForm3::BitBtn1Click() { close(); }
+
+QImage RenderSectionPicture(const DamParams &dam, const SeepageResults &res, QSize windowSize) {
+    DamParams copy = dam;
+    TForm3 form(copy, res);
+    form.Timer1->stop();
+    form.resize(windowSize);
+    form.layout()->activate();
+    form.FormActivate();
+    form.GrFunction1->grab();  // its first paint, which redraws the frame with the blank texts
+    form.Timer1Timer();
+    return form.GrFunction1->Picture();
+}

@@ -69,6 +69,24 @@ TEST(Calc, ExecutableExitStatus) {
     EXPECT_EQ(status("--DamHeight 0"), 2);
     EXPECT_EQ(status("--type 4 --CutoffDepth 0"), 3);
     EXPECT_EQ(status("--nonsense"), 1);
+    EXPECT_EQ(status("--size 5x5 --picture x.bmp"), 1);
+    EXPECT_EQ(status("--picture /nonexistent-folder/x.bmp"), 4);
+}
+
+TEST(Calc, PictureWithoutADisplay) {
+    const std::string path = testing::TempDir() + "tervin-picture.bmp";
+    const std::string command = std::string(TERVIN_CALC_EXE) + " --type 6 --size 800x600 --picture " + path;
+    ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0);
+    FILE *f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char header[30] = {};
+    EXPECT_EQ(std::fread(header, 1, sizeof header, f), sizeof header);
+    std::fclose(f);
+    EXPECT_EQ(header[0], 'B');
+    EXPECT_EQ(header[1], 'M');
+    EXPECT_EQ(header[18] | header[19] << 8, 800 - 6);        // the window less the panel's bevels
+    EXPECT_EQ(header[22] | header[23] << 8, 600 - 65 - 6);   // and less the button panel
+    EXPECT_EQ(header[28], 24);
 }
 
 }  // namespace

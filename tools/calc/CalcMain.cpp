@@ -1,13 +1,30 @@
 // Entry of tervin-calc: runs the command and passes its texts and status to the shell.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/Canvas.h"
 
 #include "TervinCalc.h"
 #include "platform/NumText.h"
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // Pictures are drawn with the windows' own component, which needs fonts but no display.
+    bool picture = false;
+    for (int i = 1; i < argc; ++i) picture |= std::strncmp(argv[i], "--picture", 9) == 0;
+    std::unique_ptr<QCoreApplication> owner;
+    if (picture) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        owner = std::make_unique<QApplication>(argc, argv);
+        InstallFontSubstitutes();
+    } else {
+        owner = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *owner;
     numtext::SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     QStringList args = app.arguments();
     args.removeFirst();

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 
 #include "input/DamInput.h"
+#include "picture/Section.h"
+#include "platform/Bitmap.h"
 #include "platform/NumText.h"
 #include "seepage/Seepage.h"
 
@@ -21,6 +23,8 @@ const char *const kHelpText =
     "                    не заданные параметры берут значения по умолчанию формы ввода\n"
     "  --as-stored       считать по значениям как они заданы, без дополнения и проверок формы ввода\n"
     "  --json            вывести все результаты объектом JSON с точными числами\n"
+    "  --picture ФАЙЛ    сохранить рисунок поперечного сечения в файл BMP\n"
+    "  --size ШxВ        размер окна рисунка в пикселях (по умолчанию 1280x800)\n"
     "  --help            эта справка\n"
     "\n"
     "Параметры: CrestWidth DamHeight UpSlope DownSlope UpLevel DownLevel BodyK ScreenThick ScreenK\n"
@@ -93,6 +97,8 @@ CalcRun RunCalc(const QStringList &args) {
     parser.addOption({"as-stored", ""});
     parser.addOption({"json", ""});
     parser.addOption({"help", ""});
+    parser.addOption({"picture", "", "file"});
+    parser.addOption({"size", "", "WxH"});
     if (!parser.parse(QStringList{"tervin-calc"} + args)) return UsageError(parser.errorText().toStdString());
     if (parser.isSet("help")) return {kCalcOk, kHelpText, ""};
     if (!parser.positionalArguments().isEmpty())
@@ -115,6 +121,15 @@ CalcRun RunCalc(const QStringList &args) {
     }
 
     const bool json = parser.isSet("json");
+    QSize windowSize(1280, 800);
+    if (parser.isSet("size")) {
+        const QStringList parts = parser.value("size").split('x');
+        bool okW = false, okH = false;
+        if (parts.size() == 2) windowSize = QSize(parts[0].toInt(&okW), parts[1].toInt(&okH));
+        if (!okW || !okH || windowSize.width() < 100 || windowSize.height() < 100 || windowSize.width() > 10000 ||
+            windowSize.height() > 10000)
+            return UsageError("размер окна задается как ШИРИНАxВЫСОТА, от 100 до 10000 пикселей");
+    }
     if (!parser.isSet("as-stored")) {
         const InputCheck check = CompleteAndValidate(dam);
         if (check != InputCheck::Ok) return Message(kCalcRefused, json, "warning", InputCheckMessage(check));
@@ -124,6 +139,13 @@ CalcRun RunCalc(const QStringList &args) {
         Compute(dam, res);
     } catch (const SeepageError &e) {
         return Message(kCalcFault, json, "error", e.what());
+    }
+    if (parser.isSet("picture")) {
+        const QString path = parser.value("picture");
+        QString error;
+        if (!SaveBitmap(RenderSectionPicture(dam, res, windowSize), path, &error))
+            return Message(kCalcFileError, json, "error",
+                           "Не удалось записать рисунок в файл «" + path.toStdString() + "»: " + error.toStdString());
     }
     return {kCalcOk, json ? JsonResults(res) : HumanResults(res), ""};
 }
