@@ -17,6 +17,7 @@ void TCanvas::Flush() {
         painter_->end();
         painter_.reset();
     }
+    penApplied_ = false;
 }
 
 QPainter &TCanvas::Painter() {
@@ -41,17 +42,26 @@ void TCanvas::FillRect(int left, int top, int right, int bottom) {
 void TCanvas::Polyline(int x1, int y1, int x2, int y2) {
     if (!picture_ || picture_->isNull()) return;
     QPainter &p = Painter();
-    QPen pen(Pen.Color);
-    pen.setWidth(Pen.Width);
-    pen.setStyle(Pen.Style == PenStyle::Dash ? Qt::DashLine : Qt::SolidLine);
-    pen.setCapStyle(Pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
+    ApplyPen(p);
     if (x1 == x2 && y1 == y2) {
         if (Pen.Width > 1) p.drawPoint(x1, y1);
         return;
     }
     p.drawLine(x1, y1, x2, y2);
+}
+
+void TCanvas::ApplyPen(QPainter &p) {
+    if (penApplied_ && applied_.Color == Pen.Color && applied_.Width == Pen.Width && applied_.Style == Pen.Style)
+        return;
+    QPen pen(Pen.Color);
+    pen.setWidth(Pen.Width);
+    pen.setStyle(Pen.Style == PenStyle::Dash ? Qt::DashLine : Qt::SolidLine);
+    // Square caps close the joints of chained 2-pixel segments as round ones would, at a
+    // fraction of the stroking cost.
+    pen.setCapStyle(Pen.Width > 1 ? Qt::SquareCap : Qt::FlatCap);
+    p.setPen(pen);
+    applied_ = Pen;
+    penApplied_ = true;
 }
 
 void TCanvas::SetPixel(int x, int y, QColor color) {
@@ -68,6 +78,7 @@ void TCanvas::TextOut(int x, int y, const QString &text) {
     font.setItalic(Font.Italic);
     p.setFont(font);
     p.setPen(Qt::black);
+    penApplied_ = false;
     const QFontMetrics metrics(font);
     const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
     p.fillRect(box, Brush.Color);

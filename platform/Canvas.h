@@ -54,8 +54,12 @@ public:
 
 private:
     QPainter &Painter();
+    void ApplyPen(QPainter &p);
     QImage *picture_ = nullptr;
     std::unique_ptr<QPainter> painter_;
+    // The pen last handed to the painter, so that a run of segments in one pen sets it once.
+    TPen applied_;
+    bool penApplied_ = false;
 };
 
 // Makes the Windows font names of the design resolve to a metric-compatible font with Cyrillic.
