@@ -38,6 +38,18 @@ QPolygonF DamPolygon(double left, double base, double height, double upRun, doub
                       QPointF(left + upRun + crest + downRun, base)});
 }
 
+// The depression curve y^2 = h0^2 + (h1^2 - h0^2) t from (x0, base - h0) to (x1, base - h1).
+QPainterPath Parabola(double x0, double x1, double base, double h0, double h1, int n) {
+    QPainterPath path;
+    for (int i = 0; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        const QPointF pt(x0 + (x1 - x0) * t, base - std::sqrt(h0 * h0 + (h1 * h1 - h0 * h0) * t));
+        if (i == 0) path.moveTo(pt);
+        else path.lineTo(pt);
+    }
+    return path;
+}
+
 // Head colour from high (red) to low (blue), as in flow-net pictures.
 QColor HeadColour(double t) { return QColor::fromHsvF(std::clamp(0.66 * t, 0.0, 0.66), 0.75, 0.95); }
 
@@ -112,14 +124,7 @@ QImage FlowNet() {
     }
     // depression curve
     p.setPen(QPen(QColor(0, 0, 255), 2));
-    QPainterPath curve;
-    for (int i = 0; i <= 40; ++i) {
-        const double t = i / 40.0;
-        const double x = xEntry + (xExit - xEntry) * t;
-        const double y = base - std::sqrt(92.0 * 92.0 + (24.0 * 24.0 - 92.0 * 92.0) * t);
-        if (i == 0) curve.moveTo(x, y);
-        else curve.lineTo(x, y);
-    }
+    const QPainterPath curve = Parabola(xEntry, xExit, base, 92.0, 24.0, 40);
     p.drawPath(curve);
     // tailwater
     const double downWater = base - 16;
@@ -241,14 +246,7 @@ QImage Splash() {
     p.setBrush(kFoundation2);
     p.drawRect(QRectF(0, base, w, h - base));
     p.setPen(QPen(QColor(0, 0, 255), 2));
-    QPainterPath curve;
-    for (int i = 0; i <= 30; ++i) {
-        const double t = i / 30.0;
-        const double x = 147 + (300 - 147) * t;
-        const double y = base - std::sqrt(60.0 * 60.0 + (18.0 * 18.0 - 60.0 * 60.0) * t);
-        if (i == 0) curve.moveTo(x, y);
-        else curve.lineTo(x, y);
-    }
+    const QPainterPath curve = Parabola(147, 300, base, 60.0, 18.0, 30);
     p.drawPath(curve);
     p.setPen(QColor(255, 255, 255));
     p.setFont(Font(54, true));
@@ -299,14 +297,7 @@ QImage SmallDam() {
     p.setPen(QPen(kSoilDark, 1));
     p.drawPolygon(DamPolygon(6, 40, 30, 22, 7, 24));
     p.setPen(QPen(QColor(0, 0, 255), 1.5));
-    QPainterPath curve;
-    for (int i = 0; i <= 12; ++i) {
-        const double t = i / 12.0;
-        const double x = 19 + (48 - 19) * t;
-        const double y = 40 - std::sqrt(26.0 * 26.0 + (6.0 * 6.0 - 26.0 * 26.0) * t);
-        if (i == 0) curve.moveTo(x, y);
-        else curve.lineTo(x, y);
-    }
+    const QPainterPath curve = Parabola(19, 48, 40, 26.0, 6.0, 12);
     p.drawPath(curve);
     p.setPen(QPen(Qt::black, 1.5));
     p.drawLine(QPointF(0, 40), QPointF(67, 40));
@@ -399,14 +390,7 @@ QImage AppIcon() {
     p.setBrush(kSoil);
     p.drawPolygon(DamPolygon(10, 52, 34, 22, 8, 22));
     p.setPen(QPen(QColor(255, 255, 255), 2.5));
-    QPainterPath curve;
-    for (int i = 0; i <= 12; ++i) {
-        const double t = i / 12.0;
-        const double x = 24 + (54 - 24) * t;
-        const double y = 52 - std::sqrt(26.0 * 26.0 + (6.0 * 6.0 - 26.0 * 26.0) * t);
-        if (i == 0) curve.moveTo(x, y);
-        else curve.lineTo(x, y);
-    }
+    const QPainterPath curve = Parabola(24, 54, 52, 26.0, 6.0, 12);
     p.drawPath(curve);
     p.setPen(QPen(QColor(240, 240, 240), 2));
     p.drawLine(QPointF(4, 52), QPointF(60, 52));
