@@ -206,7 +206,12 @@ double BlanketFoundation(DamParams &d) {
             (upSlope * upSlope + 1) * screenK * root * (Num(2) * upLevel - root) / 2 / screenThick).v();
 }
 
-double EntrySearch(const DamParams &d, double exitHeight) {
+namespace {
+
+// The entry search's trace; `accept` hears every point that lies inside the body, the exit
+// point first. Returns the height of the last one.
+template <class Accept>
+double TraceEntry(const DamParams &d, double exitHeight, Accept accept) {
     const Num upSlope = d.UpSlope, upLevel = d.UpLevel, e = exitHeight;
     const Num extraThick = (Num(d.BodyK) / d.ScreenK - 1) * d.ScreenThick;
     const Num extraLength = Sqrt(upSlope * upSlope + 1) * extraThick;
@@ -215,6 +220,7 @@ double EntrySearch(const DamParams &d, double exitHeight) {
     const Num span = xStart - xEnd;
     const Num step = span / kEntrySteps;
     Num x = xStart, y = e;
+    accept(x.v(), y.v());
     for (int i = 1; i <= kEntrySteps; ++i) {
         const Num xNext = x - step;
         const Num yNext = Sqrt(e * e + (upLevel * upLevel - e * e) * i * step / span);
@@ -222,8 +228,37 @@ double EntrySearch(const DamParams &d, double exitHeight) {
         if (xNext < faceX) break;
         x = xNext;
         y = yNext;
+        accept(x.v(), y.v());
     }
     return y.v();
+}
+
+}  // namespace
+
+double EntrySearch(const DamParams &d, double exitHeight) {
+    return TraceEntry(d, exitHeight, [](double, double) {});
+}
+
+std::vector<CurvePoint> EntryTrace(const DamParams &d, double exitHeight) {
+    std::vector<CurvePoint> points;
+    TraceEntry(d, exitHeight, [&points](double x, double y) { points.push_back({x, y}); });
+    return points;
+}
+
+std::vector<CurvePoint> BodyParabola(const DamParams &d, double exitHeight, int steps) {
+    const double xEnd = d.UpLevel * d.UpSlope;
+    const double xStart = (d.UpSlope + d.DownSlope) * d.DamHeight + d.CrestWidth - exitHeight * d.DownSlope;
+    const double span = xStart - xEnd;
+    const double step = span / steps;
+    std::vector<CurvePoint> points{{xStart, exitHeight}};
+    if (span == 0 || steps < 1) return points;
+    double x = xStart;
+    for (int i = 1; i <= steps; ++i) {
+        x = x - step;
+        const double e = exitHeight;
+        points.push_back({x, std::sqrt(e * e + (d.UpLevel * d.UpLevel - e * e) * i * step / span)});
+    }
+    return points;
 }
 
 std::int32_t Ceil32(double v) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "input/DamParams.h"
 #include "seepage/SeepageError.h"
@@ -60,6 +61,18 @@ double LayeredFoundation(const DamParams &dam);
 double CutoffFoundation(DamParams &dam);
 double BlanketFoundation(DamParams &dam);
 double EntrySearch(const DamParams &dam, double exitHeight);
+
+// A point of the depression curve, x in metres from the dam's upstream toe.
+struct CurvePoint {
+    double x = 0;
+    double y = 0;
+};
+
+// The points the entry search accepts, from the exit point to the entry point (screened types).
+std::vector<CurvePoint> EntryTrace(const DamParams &dam, double exitHeight);
+// The parabola the picture draws for the unscreened types, at `steps` equal horizontal steps from
+// the exit point to the water's edge on the upstream face.
+std::vector<CurvePoint> BodyParabola(const DamParams &dam, double exitHeight, int steps);
 void PictureExtents(const DamParams &dam, SeepageResults &res);
 
 // Whole number not below v as a 32-bit integer; SeepageError outside that range.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 #include "platform/Canvas.h"
 
@@ -28,7 +29,13 @@ int main(int argc, char **argv) {
     numtext::SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     QStringList args = app.arguments();
     args.removeFirst();
-    const CalcRun run = RunCalc(args);
+    // A long batch on a terminal shows how far it has come; redirected output stays clean.
+    const bool terminal = isatty(fileno(stderr));
+    const CalcRun run = RunCalc(args, [terminal](std::size_t done, std::size_t total) {
+        if (!terminal || total < 500) return;
+        if (done % (total / 100) == 0 || done == total)
+            std::fprintf(stderr, "\rРасчет вариантов: %zu из %zu%s", done, total, done == total ? "\n" : "");
+    });
     std::fwrite(run.out.data(), 1, run.out.size(), stdout);
     std::fwrite(run.err.data(), 1, run.err.size(), stderr);
     return run.status;
