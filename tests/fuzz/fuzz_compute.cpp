@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "Batch.h"
+#include "Csv.h"
 #include "input/DamInput.h"
 #include "platform/NumText.h"
 #include "seepage/Seepage.h"
@@ -39,10 +41,26 @@ void FuzzCompute(const std::uint8_t *data, std::size_t size) {
     }
 }
 
+// Any bytes as a batch file: the reader may refuse them, but never crash or hang; a batch
+// that is read is computed row by row and written back out.
+void FuzzBatch(const std::uint8_t *data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    std::vector<CsvRecord> records;
+    CsvError error;
+    ParseCsv(text, records, error);
+    std::vector<CaseRow> rows;
+    if (ReadCases(text, rows)) return;
+    if (rows.size() > 20) rows.resize(20);
+    RunCases(rows, size % 2 == 0);
+    RowsCsv(rows);
+    RowsJson(rows);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     FuzzText(data, size);
     FuzzCompute(data, size);
+    FuzzBatch(data, size);
     return 0;
 }
