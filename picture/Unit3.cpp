@@ -94,8 +94,10 @@ void TForm3::FormActivate() {
     PrepareSectionFrame(*GrFunction1, res_);
 }
 
+// The section must come after every frame drawing of an opening, the first paint's included,
+// or that frame would erase it; a tick that comes before the first paint waits for the next.
 void TForm3::Timer1Timer() {
-    if (dam_.PictureDrawn) return;
+    if (dam_.PictureDrawn || GrFunction1->FirstPaintPending()) return;
     DrawSection(*GrFunction1, dam_, res_);
     dam_.PictureDrawn = true;
 }

@@ -72,6 +72,8 @@ TEST(PictureWindow, StateTable) {
 
     form.resize(1000, 700);
     form.show();
+    form.Timer1Timer();  // a tick before the first paint waits: that paint would erase the section
+    EXPECT_FALSE(c.dam.PictureDrawn);
     form.GrFunction1->grab();
     EXPECT_FALSE(c.dam.PictureDrawn);  // opened: frame only
     Window probe(c);
