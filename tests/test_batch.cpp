@@ -215,6 +215,17 @@ TEST(Curve, ThinningKeepsBothEnds) {
     EXPECT_EQ(ThinPoints(points, 1000).size(), 547u);
 }
 
+TEST(Batch, ProgressReachesTheTotal) {
+    std::size_t last = 0, total = 0;
+    RunCalc({"--sweep", "BodyK=1:10:1"}, [&](std::size_t done, std::size_t all) {
+        EXPECT_EQ(done, last + 1);
+        last = done;
+        total = all;
+    });
+    EXPECT_EQ(last, 10u);
+    EXPECT_EQ(total, 10u);
+}
+
 TEST(Calc, ModesDoNotMix) {
     EXPECT_EQ(Calc({"--curve", "--sweep", "BodyK=1:2:1"}).status, kCalcUsage);
     EXPECT_EQ(Calc({"--curve", "--picture", "x.bmp"}).status, kCalcUsage);

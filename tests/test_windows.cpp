@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "app/Unit1.h"
 #include "app/Unit4.h"
 #include "input/Vvod.h"
+#include "platform/Jpeg.h"
 #include "platform/NumText.h"
 
 namespace {
@@ -246,6 +248,19 @@ TEST(AboutWindow, TextIsFixedAndReadOnly) {
     QTest::keyClicks(about.Memo1, "abc");
     EXPECT_EQ(about.Memo1->toPlainText().split('\n').size(), 25);
     EXPECT_TRUE(about.Memo1->toPlainText().startsWith('\n'));
+}
+
+TEST(StartUp, SplashPictureIsDecodedByLibjpeg) {
+    QFile file(":/assets/splash.jpg");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = file.readAll();
+    const QImage image = DecodeJpeg(jpeg);
+    EXPECT_EQ(image.size(), QSize(450, 314));
+    QString error;
+    DecodeJpeg(jpeg.left(jpeg.size() / 3));  // a cut file decodes partly or not at all, never ends the process
+    EXPECT_TRUE(DecodeJpeg("not a picture", &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(DecodeJpeg(QByteArray()).isNull());
 }
 
 TEST(StartUp, OrderAndPause) {
