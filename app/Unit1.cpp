@@ -28,7 +28,7 @@ struct ResultRow {
     const char *caption;
 };
 
-// Edit1..Edit5 top to bottom, each with the label the window description pairs with it.
+// Edit1..Edit5 top to bottom, each with its label; the labels are numbered out of order.
 const ResultRow kResultRows[5] = {
     {280, "Label1", "Выход пъезометрической кривой на поверхность низового откоса, м"},
     {304, "Label5", "Выход пъезометрической кривой на поверхность верхового откоса, м"},

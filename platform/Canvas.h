@@ -62,5 +62,5 @@ private:
     bool penApplied_ = false;
 };
 
-// Makes the Windows font names of the design resolve to a metric-compatible font with Cyrillic.
+// Makes the Windows font names that the windows ask for resolve to a metric-compatible font with Cyrillic.
 void InstallFontSubstitutes();

@@ -111,7 +111,7 @@ TEST(PictureWindow, StateTable) {
 TEST(PictureWindow, FirstPaintLeavesBlankCaptions) {
     Computed c(1);
     Window w(c);
-    // The design texts would start at the Text1 position under the plot area.
+    // The component's stock captions would start at the Text1 position under the plot area.
     const GrLayout &l = w.form.GrFunction1->Layout();
     const QImage &img = w.Picture();
     const int row = TruncInt(9.6 * l.CellHeight) + 4;

@@ -1,4 +1,4 @@
-// The computation against the worked numbers of the design, its faults and its limits.
+// The computation against its worked examples, its faults and its limits.
 #include <gtest/gtest.h>
 
 #include <cmath>
