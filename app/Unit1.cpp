@@ -13,6 +13,7 @@
 #include "app/Unit4.h"
 #include "input/Vvod.h"
 #include "picture/Unit3.h"
+#include "platform/Controls.h"
 #include "platform/MsgBox.h"
 #include "platform/NumText.h"
 #include "platform/Ticks.h"
@@ -49,10 +50,7 @@ TForm1::TForm1(DamParams &dam, SeepageResults &res, unsigned pauseSeconds, QWidg
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(3);
+    Panel1 = NewPanel(this, "Panel1", 3);
     Panel1->setGeometry(0, 0, 583, 205);
     Image1 = new QLabel(Panel1);
     Image1->setObjectName("Image1");
@@ -90,17 +88,10 @@ TForm1::TForm1(DamParams &dam, SeepageResults &res, unsigned pauseSeconds, QWidg
 
 QToolButton *TForm1::MakeButton(const char *name, const QString &caption, const char *icon, QSize iconSize,
                                 QRect geometry, Qt::ToolButtonStyle style) {
-    auto *button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
-    button->setIconSize(iconSize);
-    button->setToolButtonStyle(style);
-    button->setFocusPolicy(Qt::NoFocus);
+    QToolButton *button = NewSpeedButton(this, name, caption, icon, iconSize, geometry, style);
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
-    button->setGeometry(geometry);
     return button;
 }
 

@@ -5,9 +5,10 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "platform/Controls.h"
+
 TForm4::TForm4(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, kDialogBorder) {
     setObjectName("Form4");
     setWindowTitle(QStringLiteral("  О программе и авторе"));
     setFixedSize(370, 411);
@@ -20,18 +21,10 @@ TForm4::TForm4(QWidget *parent)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setPlainText(AboutText());
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1 = NewPanel(this, "Panel1", 1);
     Panel1->setGeometry(0, 347, 370, 64);
-    SpeedButton1 = new QToolButton(Panel1);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("Закрыть"));
-    SpeedButton1->setIcon(QIcon(":/assets/close.png"));
-    SpeedButton1->setIconSize(QSize(32, 32));
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    SpeedButton1->setGeometry(16, 8, 337, 49);
+    SpeedButton1 = NewSpeedButton(Panel1, "SpeedButton1", QStringLiteral("Закрыть"), ":/assets/close.png",
+                                  {32, 32}, {16, 8, 337, 49});
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);
     Memo1->setFocus();
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "DamInput.h"
+#include "platform/Controls.h"
 #include "platform/MsgBox.h"
 #include "platform/NumText.h"
 
@@ -59,8 +60,7 @@ bool IsEditingKey(int key) {
 }  // namespace
 
 TForm2::TForm2(DamParams &dam, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, kDialogBorder),
       dam_(dam) {
     setObjectName("Form2");
     setWindowTitle(QStringLiteral("  Ввод исходных данных"));
@@ -99,23 +99,14 @@ void TForm2::BuildControls() {
         edit->installEventFilter(this);
         Edits[n] = edit;
     }
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(3);
+    Panel1 = NewPanel(this, "Panel1", 3);
     Panel1->setGeometry(376, 147, 369, 265);
     Image1 = new QLabel(Panel1);
     Image1->setObjectName("Image1");
     Image1->setGeometry(3, 3, 363, 259);
     Image1->setPixmap(QPixmap(":/assets/sketch.png"));
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("Выход"));
-    SpeedButton1->setIcon(QIcon(":/assets/exit.png"));
-    SpeedButton1->setIconSize(QSize(32, 32));
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    SpeedButton1->setGeometry(376, 417, 369, 44);
+    SpeedButton1 = NewSpeedButton(this, "SpeedButton1", QStringLiteral("Выход"), ":/assets/exit.png", {32, 32},
+                                  {376, 417, 369, 44});
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
 
     QWidget *previous = RadioButtons[0];

@@ -14,11 +14,11 @@
 #include "Section.h"
 #include "graph/Grfunc.h"
 #include "platform/Bitmap.h"
+#include "platform/Controls.h"
 #include "platform/MsgBox.h"
 
 TForm3::TForm3(DamParams &dam, const SeepageResults &res, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, kDialogBorder),
       dam_(dam), res_(res) {
     setObjectName("Form3");
     setWindowTitle(QStringLiteral("Фильтрация через тело грунтовой плотины"));
@@ -27,19 +27,11 @@ TForm3::TForm3(DamParams &dam, const SeepageResults &res, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1 = NewPanel(this, "Panel1", 1);
     Panel1->setFixedHeight(65);
-    SpeedButton1 = new QToolButton(Panel1);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("Сохранить"));
-    SpeedButton1->setIcon(QIcon(":/assets/save.png"));
-    SpeedButton1->setIconSize(QSize(32, 32));
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1 = NewSpeedButton(Panel1, "SpeedButton1", QStringLiteral("Сохранить"), ":/assets/save.png",
+                                  {32, 32}, {24, 8, 169, 49});
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setGeometry(24, 8, 169, 49);
     BitBtn1 = new QPushButton(QIcon(":/assets/close.png"), QStringLiteral("Закрыть окно"), Panel1);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setIconSize(QSize(32, 32));
@@ -47,10 +39,7 @@ TForm3::TForm3(DamParams &dam, const SeepageResults &res, QWidget *parent)
     BitBtn1->setGeometry(248, 8, 169, 49);
     layout->addWidget(Panel1);
 
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName("Panel2");
-    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel2->setLineWidth(3);
+    Panel2 = NewPanel(this, "Panel2", 3);
     auto *inner = new QVBoxLayout(Panel2);
     inner->setContentsMargins(0, 0, 0, 0);
     GrFunction1 = new TGrFunction(Panel2);

@@ -1,6 +1,7 @@
 // The seepage computation: results, body search, foundation discharge, curve entry, picture extents.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -19,6 +20,24 @@ struct SeepageResults {
     double PlotYmin = 0;
     double PlotYmax = 0;
 };
+
+// Every result under its name, in the order files and JSON list them.
+struct ResultField {
+    const char *name;
+    double SeepageResults::*member;
+};
+
+inline constexpr std::array<ResultField, 9> kResultFields{{
+    {"ExitHeight", &SeepageResults::ExitHeight},
+    {"EntryHeight", &SeepageResults::EntryHeight},
+    {"QBody", &SeepageResults::QBody},
+    {"QFound", &SeepageResults::QFound},
+    {"QTotal", &SeepageResults::QTotal},
+    {"PlotXmin", &SeepageResults::PlotXmin},
+    {"PlotXmax", &SeepageResults::PlotXmax},
+    {"PlotYmin", &SeepageResults::PlotYmin},
+    {"PlotYmax", &SeepageResults::PlotYmax},
+}};
 
 // Called once the five results are known and before the picture extents are computed,
 // the moment at which the main window shows them.

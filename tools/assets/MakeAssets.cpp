@@ -325,16 +325,24 @@ QImage ExitIcon() {
     return img;
 }
 
-QImage AboutIcon() {
+// A round glossy badge, the common ground of the information and close pictures.
+QImage RoundBadge(QColor light, QColor dark, QColor rim) {
     QImage img = Canvas(32, 32, Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(12, 10, 20);
-    g.setColorAt(0, QColor(120, 170, 255));
-    g.setColorAt(1, QColor(20, 70, 180));
+    g.setColorAt(0, light);
+    g.setColorAt(1, dark);
     p.setBrush(g);
-    p.setPen(QPen(QColor(10, 40, 120), 1));
+    p.setPen(QPen(rim, 1));
     p.drawEllipse(QRectF(2, 2, 28, 28));
+    return img;
+}
+
+QImage AboutIcon() {
+    QImage img = RoundBadge(QColor(120, 170, 255), QColor(20, 70, 180), QColor(10, 40, 120));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::white);
     p.setFont(Font(20, true, false));
     p.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, "i");
@@ -360,15 +368,9 @@ QImage SaveIcon() {
 }
 
 QImage CloseIcon() {
-    QImage img = Canvas(32, 32, Qt::transparent);
+    QImage img = RoundBadge(QColor(255, 120, 110), QColor(180, 20, 20), QColor(120, 10, 10));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(12, 10, 20);
-    g.setColorAt(0, QColor(255, 120, 110));
-    g.setColorAt(1, QColor(180, 20, 20));
-    p.setBrush(g);
-    p.setPen(QPen(QColor(120, 10, 10), 1));
-    p.drawEllipse(QRectF(2, 2, 28, 28));
     p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(10, 10), QPointF(22, 22));
     p.drawLine(QPointF(22, 10), QPointF(10, 22));

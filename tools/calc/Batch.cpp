@@ -11,13 +11,6 @@
 
 namespace {
 
-const char *const kResultNames[] = {"ExitHeight", "EntryHeight", "QBody",    "QFound",  "QTotal",
-                                    "PlotXmin",   "PlotXmax",    "PlotYmin", "PlotYmax"};
-double SeepageResults::*const kResultMembers[] = {
-    &SeepageResults::ExitHeight, &SeepageResults::EntryHeight, &SeepageResults::QBody,
-    &SeepageResults::QFound,     &SeepageResults::QTotal,      &SeepageResults::PlotXmin,
-    &SeepageResults::PlotXmax,   &SeepageResults::PlotYmin,    &SeepageResults::PlotYmax};
-
 constexpr int kTypeColumn = -1;
 
 std::string Trimmed(std::string_view s) {
@@ -82,7 +75,7 @@ std::string Number(double v) { return numtext::ExactText(v); }
 std::vector<std::string> Header() {
     std::vector<std::string> h{"case", "type"};
     for (const InputField &f : kInputFields) h.push_back(f.name);
-    for (const char *name : kResultNames) h.push_back(name);
+    for (const ResultField &r : kResultFields) h.push_back(r.name);
     h.push_back("status");
     return h;
 }
@@ -154,7 +147,7 @@ std::string RowsCsv(const std::vector<CaseRow> &rows) {
         std::vector<std::string> f{std::to_string(row.number)};
         f.push_back(row.inputsKnown ? std::to_string(row.dam.DamType) : "");
         for (const InputField &in : kInputFields) f.push_back(row.inputsKnown ? Number(row.dam.*in.member) : "");
-        for (auto member : kResultMembers) f.push_back(row.computed ? Number(row.res.*member) : "");
+        for (const ResultField &r : kResultFields) f.push_back(row.computed ? Number(row.res.*r.member) : "");
         f.push_back(row.status);
         out += CsvLine(f);
     }
@@ -187,9 +180,8 @@ std::string RowsJson(const std::vector<CaseRow> &rows) {
         out += ",\"type\":" + (row.inputsKnown ? std::to_string(row.dam.DamType) : std::string("null"));
         for (const InputField &in : kInputFields)
             out += ",\"" + std::string(in.name) + "\":" + (row.inputsKnown ? Number(row.dam.*in.member) : "null");
-        for (std::size_t i = 0; i < std::size(kResultNames); ++i)
-            out += ",\"" + std::string(kResultNames[i]) + "\":" +
-                   (row.computed ? Number(row.res.*kResultMembers[i]) : "null");
+        for (const ResultField &r : kResultFields)
+            out += ",\"" + std::string(r.name) + "\":" + (row.computed ? Number(row.res.*r.member) : "null");
         out += ",\"status\":" + JsonString(row.status) + "}";
     }
     return out + "\n]\n";

@@ -67,13 +67,6 @@ const Labelled kShownResults[] = {
     {"Общий фильтрационный расход через плотину, м3/сут.", &SeepageResults::QTotal},
 };
 
-const char *const kJsonResults[] = {"ExitHeight", "EntryHeight", "QBody",    "QFound",  "QTotal",
-                                    "PlotXmin",   "PlotXmax",    "PlotYmin", "PlotYmax"};
-double SeepageResults::*const kJsonMembers[] = {
-    &SeepageResults::ExitHeight, &SeepageResults::EntryHeight, &SeepageResults::QBody,
-    &SeepageResults::QFound,     &SeepageResults::QTotal,      &SeepageResults::PlotXmin,
-    &SeepageResults::PlotXmax,   &SeepageResults::PlotYmin,    &SeepageResults::PlotYmax};
-
 CalcRun Message(int status, bool json, const char *key, const std::string &text) {
     CalcRun run;
     run.status = status;
@@ -101,8 +94,8 @@ std::string HumanResults(const SeepageResults &res) {
 
 std::string JsonResults(const SeepageResults &res) {
     std::string out = "{";
-    for (std::size_t i = 0; i < std::size(kJsonResults); ++i)
-        out += std::string(i ? "," : "") + JsonString(kJsonResults[i]) + ":" + numtext::ExactText(res.*kJsonMembers[i]);
+    for (const ResultField &r : kResultFields)
+        out += std::string(out.size() > 1 ? "," : "") + JsonString(r.name) + ":" + numtext::ExactText(res.*r.member);
     return out + "}\n";
 }
 
