@@ -3,3 +3,5 @@ target_link_libraries(test_graph PRIVATE tervin_gui Qt6::Test)
 
 tervin_test(test_windows test_windows.cpp test_picture.cpp gui_main.cpp)
 target_link_libraries(test_windows PRIVATE tervin_gui Qt6::Test)
+target_compile_definitions(test_windows PRIVATE TERVIN_EXE="$<TARGET_FILE:tervin>")
+add_dependencies(test_windows tervin)

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,6 +275,23 @@ TEST(StartUp, OrderAndPause) {
     EXPECT_LE(ms, 3500);
     EXPECT_EQ(Dam.DamType, 1);
     for (QWidget *w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), QStringLiteral("Zastav"));
+}
+
+// The real program under the offscreen platform: it starts, runs its message loop and keeps
+// running until it is ended; the splash and the pause come before the main window.
+TEST(StartUp, RealExecutableStartsAndRuns) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(QStringLiteral(TERVIN_EXE), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    EXPECT_FALSE(program.waitForFinished(4500)) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(5000);
 }
 
 }  // namespace
