@@ -270,4 +270,38 @@ TEST(GrFunction, OtherFrames) {
     }
 }
 
+struct TextCase {
+    TGrStyle style;
+    const char *what;
+    int x, y;
+};
+
+// Where each frame puts its texts and labels on a 547 x 333 control: the ink of each text starts
+// just right of and below its top-left corner.
+TEST(GrFunction, TextPositionsOfEveryFrame) {
+    const TextCase cases[] = {
+        {grFunction, "X label 0", 91, 272},     {grFunction, "X label 100", 419, 272},
+        {grFunction, "Y label 100", 61, 24},    {grFunction, "Y label 0", 61, 257},
+        {grFunction, "Text2", 109, 305},        {grFunction, "Ystroca", 61, 9},
+        {grFrame, "Text2", 5, 309},             {grFrame, "Xstroca", 273, 309},
+        {grFrame, "Ystroca", 432, 309},         {grSpace, "Text1", 328, 9},
+        {grSpace, "Text2", 109, 309},           {grSpace, "Xstroca", 410, 309},
+        {grline, "Text1", 10, 303},             {grline, "Ystroca", 191, 6},
+        {grline, "Xstroca", 464, 309},          {grMap, "Y label 100", 3, 18},
+        {grMap, "Y label 0", 3, 285},           {grMap, "X label 0", 42, 296},
+        {grMap, "X label 133.333", 441, 296},   {grMap, "Масштаб:", 218, 309},
+        {grMap, "Выполнил:", 410, 309},         {grMap, "Ystroca", 464, 309},
+    };
+    for (const TextCase &c : cases) {
+        Graph graph(547, 333, c.style);
+        graph.g.SetXmax(300);
+        const QImage &img = graph.Frame();
+        const QPoint ink = InkStart(img, QRect(c.x - 2, c.y - 2, 9, 10));
+        EXPECT_GE(ink.x() - c.x, 0) << c.style << " " << c.what;
+        EXPECT_LE(ink.x() - c.x, 3) << c.style << " " << c.what;
+        EXPECT_GE(ink.y() - c.y, 0) << c.style << " " << c.what;
+        EXPECT_LE(ink.y() - c.y, 5) << c.style << " " << c.what;
+    }
+}
+
 }  // namespace
