@@ -272,7 +272,7 @@ TEST(StartUp, OrderAndPause) {
     const qint64 ms = clock.elapsed();
     EXPECT_EQ(steps, (std::vector<std::string>{"Zastav", "Form1", "Form2", "Form3", "Form4", "hide", "destroy"}));
     EXPECT_GE(ms, 2000);
-    EXPECT_LE(ms, 3500);
+    EXPECT_LE(ms, 5000);  // the pause and the creation of four windows, under a sanitizer too
     EXPECT_EQ(Dam.DamType, 1);
     for (QWidget *w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), QStringLiteral("Zastav"));
 }
