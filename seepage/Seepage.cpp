@@ -52,6 +52,15 @@ bool CheckedInvariants(const DamParams &d, BodyInvariants &inv) {
     }
 }
 
+// Width of the dam's base, the start of every path under and through the dam.
+Num BaseWidth(const DamParams &d) { return (Num(d.UpSlope) + d.DownSlope) * d.DamHeight + d.CrestWidth; }
+
+// The screen's thickness as an equivalent length of body soil, measured along the upstream slope.
+Num ScreenExtraLength(const DamParams &d) {
+    const Num extraThick = (Num(d.BodyK) / d.ScreenK - 1) * d.ScreenThick;
+    return Sqrt(Num(d.UpSlope) * d.UpSlope + 1) * extraThick;
+}
+
 enum class FastOutcome { Done, NeedsChecking };
 
 FastOutcome FastBodySearch(const DamParams &d, bool screened, double extraLength,
@@ -105,11 +114,11 @@ BodySearchResult BodySearchChecked(const DamParams &d, bool screened, double ext
     return {e.v(), qUp.v(), qDown.v(), steps};
 }
 
-BodySearchResult BodySearch(const DamParams &d, bool screened, double extraLength) {
+BodySearchResult BodySearch(const DamParams &d, bool screened, double extraLength, double *storedExit) {
     BodySearchResult out;
     if (FastBodySearch(d, screened, extraLength, out) == FastOutcome::Done) return out;
     double exitHeight = 0;
-    return BodySearchChecked(d, screened, extraLength, exitHeight);
+    return BodySearchChecked(d, screened, extraLength, storedExit ? *storedExit : exitHeight);
 }
 
 double FoundCoef(double t, double l) {
@@ -124,7 +133,7 @@ double CutoffCoef(double l, double t) {
 
 double LayeredFoundation(const DamParams &d) {
     const Num head = Num(d.UpLevel) - d.DownLevel;
-    const Num baseWidth = (Num(d.UpSlope) + d.DownSlope) * d.DamHeight + d.CrestWidth;
+    const Num baseWidth = BaseWidth(d);
     const Num t1 = d.Layer1Thick, k1 = d.Layer1K, t2 = d.Layer2Thick, k2 = d.Layer2K;
     if (t2 == 0 || k2 == 0) return (head * k1 * FoundCoef(t1.v(), baseWidth.v())).v();
     if (k2 > k1) return (head / (Num(2) * Sqrt(t1 / k1 / k2 / t2) + Num(2) * baseWidth / t2 / k2)).v();
@@ -139,7 +148,7 @@ double LayeredFoundation(const DamParams &d) {
 double CutoffFoundation(DamParams &d) {
     GuardZero(d.CutoffK);
     const Num head = Num(d.UpLevel) - d.DownLevel;
-    const Num baseWidth = (Num(d.UpSlope) + d.DownSlope) * d.DamHeight + d.CrestWidth;
+    const Num baseWidth = BaseWidth(d);
     const Num depth = d.CutoffDepth, t1 = d.Layer1Thick, t2 = d.Layer2Thick;
     const Num k1 = d.Layer1K, k2 = d.Layer2K, kc = d.CutoffK, tc = d.CutoffThick;
     const bool layer2 = t2 != 0 && k2 != 0;
@@ -195,7 +204,7 @@ double BlanketFoundation(DamParams &d) {
     const Num alpha = s < 1e-10 ? Num(1e-10) : Sqrt(s);
     const Num reach = Tanh(alpha * d.BlanketLength) / alpha / (foundThick - blanketThick);
     const Num extraLength = (foundThick - downLevel) * 0.4;
-    const Num pathLength = (upSlope + d.DownSlope) * d.DamHeight + d.CrestWidth - downLevel * d.DownSlope;
+    const Num pathLength = BaseWidth(d) - downLevel * d.DownSlope;
     const Num l = pathLength + extraLength;
     const Num quadC = ((upLevel + foundThick) * (upLevel + foundThick) - downLevel * downLevel) / l;
     const Num quadA = Num(1) / l + (upSlope * upSlope + 1) * screenK / foundK / screenThick;
@@ -213,10 +222,9 @@ namespace {
 template <class Accept>
 double TraceEntry(const DamParams &d, double exitHeight, Accept accept) {
     const Num upSlope = d.UpSlope, upLevel = d.UpLevel, e = exitHeight;
-    const Num extraThick = (Num(d.BodyK) / d.ScreenK - 1) * d.ScreenThick;
-    const Num extraLength = Sqrt(upSlope * upSlope + 1) * extraThick;
+    const Num extraLength = ScreenExtraLength(d);
     const Num xEnd = upLevel * upSlope - extraLength;
-    const Num xStart = (upSlope + d.DownSlope) * d.DamHeight + d.CrestWidth - e * d.DownSlope;
+    const Num xStart = BaseWidth(d) - e * d.DownSlope;
     const Num span = xStart - xEnd;
     const Num step = span / kEntrySteps;
     Num x = xStart, y = e;
@@ -291,15 +299,8 @@ void Compute(DamParams &d, SeepageResults &res, const PublishFn &publish) {
     GuardZero(d.Layer1K);
 
     const bool screened = IsScreenedType(d.DamType);
-    double extraLength = 0;
-    if (screened) {
-        const Num extraThick = (Num(d.BodyK) / d.ScreenK - 1) * d.ScreenThick;
-        extraLength = (Sqrt(Num(d.UpSlope) * d.UpSlope + 1) * extraThick).v();
-    }
-
-    BodySearchResult body;
-    if (FastBodySearch(d, screened, extraLength, body) == FastOutcome::NeedsChecking)
-        body = BodySearchChecked(d, screened, extraLength, res.ExitHeight);
+    const double extraLength = screened ? ScreenExtraLength(d).v() : 0.0;
+    const BodySearchResult body = BodySearch(d, screened, extraLength, &res.ExitHeight);
     res.ExitHeight = body.ExitHeight;
     res.QBody = body.QUp;
 

@@ -67,8 +67,10 @@ struct BodySearchResult {
     std::int64_t steps = 0;
 };
 
-// extraLength is the screen's equivalent length, 0 for the unscreened types.
-BodySearchResult BodySearch(const DamParams &dam, bool screened, double extraLength);
+// extraLength is the screen's equivalent length, 0 for the unscreened types. When the search has
+// to be checked and faults, *storedExit (if given) holds the last trial height it stored.
+BodySearchResult BodySearch(const DamParams &dam, bool screened, double extraLength,
+                            double *storedExit = nullptr);
 // The same search with every operation checked; authoritative when the fast one meets a
 // non-finite value. On a fault, exitHeight holds the last trial height stored.
 BodySearchResult BodySearchChecked(const DamParams &dam, bool screened, double extraLength,
