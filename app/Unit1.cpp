@@ -23,20 +23,9 @@ SeepageResults Results;
 
 namespace {
 
-struct ResultRow {
-    int y;
-    const char *labelName;
-    const char *caption;
-};
-
-// Edit1..Edit5 top to bottom, each with its label; the labels are numbered out of order.
-const ResultRow kResultRows[5] = {
-    {280, "Label1", "Выход пъезометрической кривой на поверхность низового откоса, м"},
-    {304, "Label5", "Выход пъезометрической кривой на поверхность верхового откоса, м"},
-    {328, "Label2", "Фильтрационный расход через тело плотины, м3/сут."},
-    {352, "Label3", "Фильтрационный расход под телом плотины, м3/сут."},
-    {376, "Label4", "Общий фильтрационный расход через плотину, м3/сут."},
-};
+// Rows of Edit1..Edit5 top to bottom, and the names of their labels, numbered out of order.
+const int kResultRowY[5] = {280, 304, 328, 352, 376};
+const char *const kResultLabelNames[5] = {"Label1", "Label5", "Label2", "Label3", "Label4"};
 
 }  // namespace
 
@@ -74,11 +63,11 @@ TForm1::TForm1(DamParams &dam, SeepageResults &res, unsigned pauseSeconds, QWidg
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         edit->setReadOnly(true);
-        edit->setGeometry(389, kResultRows[i].y, 57, 21);
+        edit->setGeometry(389, kResultRowY[i], 57, 21);
         Edits[i] = edit;
-        auto *label = new QLabel(QString::fromUtf8(kResultRows[i].caption), this);
-        label->setObjectName(QString::fromLatin1(kResultRows[i].labelName));
-        label->setGeometry(8, kResultRows[i].y + 3, 378, 13);
+        auto *label = new QLabel(QString::fromUtf8(kShownResults[i].caption), this);
+        label->setObjectName(QString::fromLatin1(kResultLabelNames[i]));
+        label->setGeometry(8, kResultRowY[i] + 3, 378, 13);
         Labels[i] = label;
     }
     for (int i = 0; i + 1 < 5; ++i) setTabOrder(Edits[i], Edits[i + 1]);
@@ -129,9 +118,8 @@ void TForm1::SpeedButton1Click() { close(); }
 void TForm1::Compute() {
     try {
         ::Compute(dam_, res_, [this](const SeepageResults &r) {
-            const double shown[5] = {r.ExitHeight, r.EntryHeight, r.QBody, r.QFound, r.QTotal};
             for (int i = 0; i < 5; ++i)
-                Edits[i]->setText(QString::fromStdString(numtext::FormatFixed(shown[i], 10, 3)));
+                Edits[i]->setText(QString::fromStdString(numtext::FormatFixed(r.*kShownResults[i].member, 10, 3)));
         });
     } catch (const SeepageError &e) {
         QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), QString::fromUtf8(e.what()),

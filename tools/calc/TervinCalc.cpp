@@ -54,19 +54,6 @@ const char *const kHelpText =
     "  4 — не удалось записать файл; 5 — не удалось прочитать файл вариантов; 6 — файл вариантов не\n"
     "  является правильным CSV; 7 — неизвестный или повторный столбец; 8 — часть вариантов не рассчитана.\n";
 
-struct Labelled {
-    const char *label;
-    double SeepageResults::*member;
-};
-
-const Labelled kShownResults[] = {
-    {"Выход пъезометрической кривой на поверхность низового откоса, м", &SeepageResults::ExitHeight},
-    {"Выход пъезометрической кривой на поверхность верхового откоса, м", &SeepageResults::EntryHeight},
-    {"Фильтрационный расход через тело плотины, м3/сут.", &SeepageResults::QBody},
-    {"Фильтрационный расход под телом плотины, м3/сут.", &SeepageResults::QFound},
-    {"Общий фильтрационный расход через плотину, м3/сут.", &SeepageResults::QTotal},
-};
-
 CalcRun Message(int status, bool json, const char *key, const std::string &text) {
     CalcRun run;
     run.status = status;
@@ -87,8 +74,8 @@ CalcRun UsageError(const std::string &text) {
 
 std::string HumanResults(const SeepageResults &res) {
     std::string out;
-    for (const Labelled &item : kShownResults)
-        out += std::string(item.label) + "  " + numtext::FormatFixed(res.*item.member, 10, 3) + "\n";
+    for (const ShownResult &item : kShownResults)
+        out += std::string(item.caption) + "  " + numtext::FormatFixed(res.*item.member, 10, 3) + "\n";
     return out;
 }
 
