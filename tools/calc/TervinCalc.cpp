@@ -186,10 +186,10 @@ CalcRun Batch(const QString &path, const Options &o, const ProgressFn &progress)
     return Table(rows, o.json);
 }
 
-CalcRun Sweep(const QString &spec, Options &o, const ProgressFn &progress) {
-    const qsizetype eq = spec.indexOf('=');
-    const QStringList range = spec.mid(eq + 1).split(':');
-    const std::string name = spec.left(eq).toStdString();
+CalcRun Sweep(const QString &sweep, Options &o, const ProgressFn &progress) {
+    const qsizetype eq = sweep.indexOf('=');
+    const QStringList range = sweep.mid(eq + 1).split(':');
+    const std::string name = sweep.left(eq).toStdString();
     const InputField *field = nullptr;
     for (const InputField &f : kInputFields)
         if (name == f.name) field = &f;
