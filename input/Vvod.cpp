@@ -57,6 +57,10 @@ bool IsEditingKey(int key) {
     }
 }
 
+// Keys with which Qt's dialog would close (Escape) or press a default button (Enter); the form
+// swallows them wherever the focus is.
+bool IsDialogKey(int key) { return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 }  // namespace
 
 TForm2::TForm2(DamParams &dam, QWidget *parent)
@@ -155,32 +159,22 @@ QChar TForm2::FormKeyPress(QChar key) const {
     return key;
 }
 
-// Qt's dialog would close on Escape and press a default button on Enter; the form does neither.
 void TForm2::keyPressEvent(QKeyEvent *event) {
-    switch (event->key()) {
-    case Qt::Key_Escape: case Qt::Key_Return: case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    if (IsDialogKey(event->key())) event->accept();
+    else QDialog::keyPressEvent(event);
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    if (IsDialogKey(key->key())) return true;
     auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (!edit) {
-        const int k = key->key();
-        return k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter;
-    }
-    return FilterKey(edit, key);
+    return edit && FilterKey(edit, key);
 }
 
 // Returns true when the key is swallowed or handled here.
 bool TForm2::FilterKey(QLineEdit *edit, QKeyEvent *key) {
     const int k = key->key();
-    if (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter) return true;
     if (k == Qt::Key_Backspace) return false;
     const bool control = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (IsEditingKey(k)) return false;
