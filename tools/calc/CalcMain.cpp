@@ -3,14 +3,12 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
-
-#include "platform/Canvas.h"
 
 #include "TervinCalc.h"
+#include "platform/Canvas.h"
+#include "platform/Console.h"
 #include "platform/NumText.h"
 
 int main(int argc, char **argv) {
@@ -19,7 +17,7 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) picture |= std::strncmp(argv[i], "--picture", 9) == 0;
     std::unique_ptr<QCoreApplication> owner;
     if (picture) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         owner = std::make_unique<QApplication>(argc, argv);
         InstallFontSubstitutes();
     } else {
@@ -30,7 +28,7 @@ int main(int argc, char **argv) {
     QStringList args = app.arguments();
     args.removeFirst();
     // A long batch on a terminal shows how far it has come; redirected output stays clean.
-    const bool terminal = isatty(fileno(stderr));
+    const bool terminal = IsTerminal(stderr);
     const CalcRun run = RunCalc(args, [terminal](std::size_t done, std::size_t total) {
         if (!terminal || total < 500) return;
         if (done % (total / 100) == 0 || done == total)

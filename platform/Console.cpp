@@ -1,0 +1,10 @@
+// Terminal detection for POSIX systems and Windows.
+#include "Console.h"
+
+#ifdef _WIN32
+#include <io.h>
+bool IsTerminal(std::FILE *stream) { return _isatty(_fileno(stream)) != 0; }
+#else
+#include <unistd.h>
+bool IsTerminal(std::FILE *stream) { return isatty(fileno(stream)) != 0; }
+#endif
