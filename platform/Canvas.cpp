@@ -17,7 +17,7 @@ void TCanvas::Flush() {
         painter_->end();
         painter_.reset();
     }
-    penApplied_ = false;
+    applied_.reset();
 }
 
 QPainter &TCanvas::Painter() {
@@ -51,8 +51,7 @@ void TCanvas::Polyline(int x1, int y1, int x2, int y2) {
 }
 
 void TCanvas::ApplyPen(QPainter &p) {
-    if (penApplied_ && applied_.Color == Pen.Color && applied_.Width == Pen.Width && applied_.Style == Pen.Style)
-        return;
+    if (applied_ == Pen) return;
     QPen pen(Pen.Color);
     pen.setWidth(Pen.Width);
     pen.setStyle(Pen.Style == PenStyle::Dash ? Qt::DashLine : Qt::SolidLine);
@@ -61,7 +60,6 @@ void TCanvas::ApplyPen(QPainter &p) {
     pen.setCapStyle(Pen.Width > 1 ? Qt::SquareCap : Qt::FlatCap);
     p.setPen(pen);
     applied_ = Pen;
-    penApplied_ = true;
 }
 
 void TCanvas::SetPixel(int x, int y, QColor color) {
@@ -78,7 +76,7 @@ void TCanvas::TextOut(int x, int y, const QString &text) {
     font.setItalic(Font.Italic);
     p.setFont(font);
     p.setPen(Qt::black);
-    penApplied_ = false;
+    applied_.reset();
     const QFontMetrics metrics(font);
     const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
     p.fillRect(box, Brush.Color);

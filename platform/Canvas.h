@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -14,6 +15,7 @@ struct TPen {
     QColor Color = Qt::black;
     int Width = 1;
     PenStyle Style = PenStyle::Solid;
+    bool operator==(const TPen &) const = default;
 };
 
 struct TBrush {
@@ -58,8 +60,7 @@ private:
     QImage *picture_ = nullptr;
     std::unique_ptr<QPainter> painter_;
     // The pen last handed to the painter, so that a run of segments in one pen sets it once.
-    TPen applied_;
-    bool penApplied_ = false;
+    std::optional<TPen> applied_;
 };
 
 // Makes the Windows font names that the windows ask for resolve to a metric-compatible font with Cyrillic.
