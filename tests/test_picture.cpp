@@ -22,6 +22,13 @@ namespace {
 
 const QRgb kBlue = qRgb(0, 0, 255), kLime = qRgb(0, 255, 0), kPurple = qRgb(128, 0, 128), kBlack = qRgb(0, 0, 0);
 
+int CountColour(const QImage &img, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+    return n;
+}
+
 struct Computed {
     explicit Computed(int type, void (*tweak)(DamParams &) = nullptr) {
         SetDefaultInputs(dam);
@@ -52,13 +59,7 @@ struct Window {
                 if (img.valid(c + dx, r + dy) && img.pixel(c + dx, r + dy) == colour) return true;
         return false;
     }
-    int Count(QRgb colour) {
-        const QImage &img = Picture();
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
-        return n;
-    }
+    int Count(QRgb colour) { return CountColour(Picture(), colour); }
     TForm3 form;
 };
 
@@ -81,10 +82,7 @@ TEST(PictureWindow, StateTable) {
     form.Timer1Timer();
     EXPECT_TRUE(c.dam.PictureDrawn);  // drawn
     const QImage drawn = form.GrFunction1->Picture();
-    int blue = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x) blue += drawn.pixel(x, y) == kBlue;
-    EXPECT_GT(blue, 100);
+    EXPECT_GT(CountColour(drawn, kBlue), 100);
     form.Timer1Timer();  // a later tick draws nothing more
     EXPECT_EQ(form.GrFunction1->Picture(), drawn);
 
@@ -215,11 +213,7 @@ TEST(PictureWindow, SavesAnUncompressedBitmap) {
     const QString early = dir.filePath("early");  // before the first tick: the frame only
     SaveThroughDialog(w.form, early);
     ASSERT_TRUE(QFile::exists(early + ".bmp"));
-    QImage frameOnly(early + ".bmp");
-    int blue = 0;
-    for (int y = 0; y < frameOnly.height(); ++y)
-        for (int x = 0; x < frameOnly.width(); ++x) blue += frameOnly.pixel(x, y) == kBlue;
-    EXPECT_EQ(blue, 0);
+    EXPECT_EQ(CountColour(QImage(early + ".bmp"), kBlue), 0);
 
     w.form.Timer1Timer();
     const QString path = dir.filePath("section.bmp");
