@@ -1,12 +1,10 @@
 // The main window: start values of the flags, the pause, input, computation, picture, about.
 #include "Unit1.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScreen>
 #include <QToolButton>
 
@@ -122,8 +120,6 @@ void TForm1::Compute() {
                 Edits[i]->setText(QString::fromStdString(numtext::FormatFixed(r.*kShownResults[i].member, 10, 3)));
         });
     } catch (const SeepageError &e) {
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), QString::fromUtf8(e.what()),
-                        QMessageBox::Ok, this);
-        box.exec();
+        ShowError(this, QString::fromUtf8(e.what()));
     }
 }

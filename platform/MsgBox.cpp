@@ -1,10 +1,17 @@
-// The warning box, titled with the application's name as the old platform's was.
+// Message boxes titled with the application's name, as the old platform's were.
 #include "MsgBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-void ShowWarning(QWidget *parent, const QString &text) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+namespace {
+
+void ShowBox(QWidget *parent, QMessageBox::Icon icon, const QString &text) {
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
     box.exec();
 }
+
+}  // namespace
+
+void ShowWarning(QWidget *parent, const QString &text) { ShowBox(parent, QMessageBox::Warning, text); }
+void ShowError(QWidget *parent, const QString &text) { ShowBox(parent, QMessageBox::Critical, text); }
