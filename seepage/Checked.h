@@ -2,59 +2,110 @@
 #pragma once
 
 #include <cmath>
-#include "SeepageError.h"
+#include <optional>
 
+#include "SeepageError.h"
 
 enum class FpFault { DivByZero, Invalid, Overflow };
 
 const char *FpFaultMessage(FpFault fault);
 [[noreturn]] void RaiseFpFault(FpFault fault);
 
-// A double whose every operation is checked, so that the first faulty operation stops the
-// computation with the fault's message instead of spreading infinities and NaNs.
+// The value of a checked expression while it is being evaluated: a double, or the fault that
+// stopped it. C++ leaves the order in which the operands of + - * / are evaluated to the
+// compiler, so a fault is carried along instead of thrown at once; an operation whose left
+// operand has faulted passes that fault on before looking at its right one. The fault that
+// surfaces is thus the first one in left-to-right order, as the formulas are written.
+class Val {
+public:
+    Val(double v) : v_(v) {}  // NOLINT: implicit on purpose, formulas mix literals in
+    static Val Fault(FpFault f) {
+        Val r(0);
+        r.fault_ = f;
+        return r;
+    }
+    // The value; throws the carried fault.
+    double v() const {
+        if (fault_) RaiseFpFault(*fault_);
+        return v_;
+    }
+    const std::optional<FpFault> &fault() const { return fault_; }
+    double raw() const { return v_; }
+
+private:
+    double v_;
+    std::optional<FpFault> fault_;
+};
+
+// A named value of a checked computation. Storing an expression into it throws the expression's
+// fault there, so every value stored before the fault keeps what it received.
 class Num {
 public:
     Num(double v = 0) : v_(v) {}  // NOLINT: implicit on purpose, formulas mix literals in
+    Num(const Val &e) : v_(e.v()) {}  // NOLINT: storing an expression checks it
+    operator Val() const { return Val(v_); }  // NOLINT
     double v() const { return v_; }
 
-    friend Num operator+(Num a, Num b) { return Finite(a.v_ + b.v_); }
-    friend Num operator-(Num a, Num b) { return Finite(a.v_ - b.v_); }
-    friend Num operator*(Num a, Num b) { return Finite(a.v_ * b.v_); }
-    friend Num operator/(Num a, Num b) {
-        if (b.v_ == 0) RaiseFpFault(a.v_ == 0 || std::isnan(a.v_) ? FpFault::Invalid : FpFault::DivByZero);
-        return Finite(a.v_ / b.v_);
-    }
-    friend Num operator-(Num a) { return Finite(-a.v_); }
-    friend bool operator<(Num a, Num b) { return Ordered(a, b) && a.v_ < b.v_; }
-    friend bool operator>(Num a, Num b) { return Ordered(a, b) && a.v_ > b.v_; }
-    friend bool operator<=(Num a, Num b) { return Ordered(a, b) && a.v_ <= b.v_; }
-    friend bool operator>=(Num a, Num b) { return Ordered(a, b) && a.v_ >= b.v_; }
-    friend bool operator==(Num a, Num b) { return Ordered(a, b) && a.v_ == b.v_; }
-    friend bool operator!=(Num a, Num b) { return !(a == b); }
-
 private:
-    static Num Finite(double r) {
-        if (std::isnan(r)) RaiseFpFault(FpFault::Invalid);
-        if (std::isinf(r)) RaiseFpFault(FpFault::Overflow);
-        return Num(r);
-    }
-    // Comparing a NaN is an invalid operation, as on a processor with unmasked exceptions.
-    static bool Ordered(Num a, Num b) {
-        if (std::isnan(a.v_) || std::isnan(b.v_)) RaiseFpFault(FpFault::Invalid);
-        return true;
-    }
     double v_;
 };
 
-inline Num Sqrt(Num a) {
-    if (a < 0) RaiseFpFault(FpFault::Invalid);
-    return std::sqrt(a.v());
+namespace checked {
+
+inline Val Finite(double r) {
+    if (std::isnan(r)) return Val::Fault(FpFault::Invalid);
+    if (std::isinf(r)) return Val::Fault(FpFault::Overflow);
+    return Val(r);
 }
 
-inline Num Ln(Num a) {
-    if (a < 0) RaiseFpFault(FpFault::Invalid);
-    if (a == 0) RaiseFpFault(FpFault::DivByZero);
-    return std::log(a.v());
+// The first fault of the two operands, the left one first.
+inline const std::optional<FpFault> &FirstFault(const Val &a, const Val &b) { return a.fault() ? a.fault() : b.fault(); }
+
+// Comparing a NaN is an invalid operation, as on a processor with unmasked exceptions.
+inline void CheckOrdered(const Val &a, const Val &b) {
+    if (const auto &f = FirstFault(a, b)) RaiseFpFault(*f);
+    if (std::isnan(a.raw()) || std::isnan(b.raw())) RaiseFpFault(FpFault::Invalid);
 }
 
-inline Num Tanh(Num a) { return std::tanh(a.v()); }
+}  // namespace checked
+
+inline Val operator+(const Val &a, const Val &b) {
+    if (const auto &f = checked::FirstFault(a, b)) return Val::Fault(*f);
+    return checked::Finite(a.raw() + b.raw());
+}
+inline Val operator-(const Val &a, const Val &b) {
+    if (const auto &f = checked::FirstFault(a, b)) return Val::Fault(*f);
+    return checked::Finite(a.raw() - b.raw());
+}
+inline Val operator*(const Val &a, const Val &b) {
+    if (const auto &f = checked::FirstFault(a, b)) return Val::Fault(*f);
+    return checked::Finite(a.raw() * b.raw());
+}
+inline Val operator/(const Val &a, const Val &b) {
+    if (const auto &f = checked::FirstFault(a, b)) return Val::Fault(*f);
+    if (b.raw() == 0) return Val::Fault(a.raw() == 0 || std::isnan(a.raw()) ? FpFault::Invalid : FpFault::DivByZero);
+    return checked::Finite(a.raw() / b.raw());
+}
+inline Val operator-(const Val &a) { return a.fault() ? a : checked::Finite(-a.raw()); }
+
+inline bool operator<(const Val &a, const Val &b) { return checked::CheckOrdered(a, b), a.raw() < b.raw(); }
+inline bool operator>(const Val &a, const Val &b) { return checked::CheckOrdered(a, b), a.raw() > b.raw(); }
+inline bool operator<=(const Val &a, const Val &b) { return checked::CheckOrdered(a, b), a.raw() <= b.raw(); }
+inline bool operator>=(const Val &a, const Val &b) { return checked::CheckOrdered(a, b), a.raw() >= b.raw(); }
+inline bool operator==(const Val &a, const Val &b) { return checked::CheckOrdered(a, b), a.raw() == b.raw(); }
+inline bool operator!=(const Val &a, const Val &b) { return !(a == b); }
+
+inline Val Sqrt(const Val &a) {
+    if (a.fault()) return a;
+    if (a.raw() < 0 || std::isnan(a.raw())) return Val::Fault(FpFault::Invalid);
+    return Val(std::sqrt(a.raw()));
+}
+
+inline Val Ln(const Val &a) {
+    if (a.fault()) return a;
+    if (a.raw() < 0 || std::isnan(a.raw())) return Val::Fault(FpFault::Invalid);
+    if (a.raw() == 0) return Val::Fault(FpFault::DivByZero);
+    return checked::Finite(std::log(a.raw()));
+}
+
+inline Val Tanh(const Val &a) { return a.fault() ? a : checked::Finite(std::tanh(a.raw())); }

@@ -108,7 +108,7 @@ BodySearchResult BodySearchChecked(const DamParams &d, bool screened, double ext
         if (screened) path = path + extraLength;
         qUp = Num(0.5) * bodyK * (upLevel * upLevel - e * e) / path;
         const Num r = e / (e - downLevel);
-        const Num coef = r > 0 ? Ln(r) + 1 : Num(1);
+        const Num coef = r > 0 ? Ln(r) + 1 : Val(1);
         qDown = bodyK * coef * (e - downLevel) / downSlope;
     }
     return {e.v(), qUp.v(), qDown.v(), steps};
@@ -160,7 +160,7 @@ double CutoffFoundation(DamParams &d) {
     if (depth == t1) {
         anyRule = true;
         const Num through = term(k1, (k1 / kc - 1) * tc, t1);
-        qFound = layer2 ? through + term(k2, (k2 / k1 - 1) * t1, t2) : through;
+        qFound = layer2 ? through + term(k2, (k2 / k1 - 1) * t1, t2) : Val(through);
     }
     if (depth < t1) {
         anyRule = true;
@@ -201,7 +201,7 @@ double BlanketFoundation(DamParams &d) {
     const Num blanketThick = d.BlanketThick, upSlope = d.UpSlope, upLevel = d.UpLevel;
     const Num downLevel = d.DownLevel, screenK = d.ScreenK, screenThick = d.ScreenThick;
     const Num s = Num(d.BlanketK) / foundK / blanketThick / (foundThick - blanketThick);
-    const Num alpha = s < 1e-10 ? Num(1e-10) : Sqrt(s);
+    const Num alpha = s < 1e-10 ? Val(1e-10) : Sqrt(s);
     const Num reach = Tanh(alpha * d.BlanketLength) / alpha / (foundThick - blanketThick);
     const Num extraLength = (foundThick - downLevel) * 0.4;
     const Num pathLength = BaseWidth(d) - downLevel * d.DownSlope;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "input/DamInput.h"
 #include "seepage/Checked.h"
@@ -226,6 +227,28 @@ TEST(Compute, FaultsStopWithTheirMessage) {
             EXPECT_STREQ(e.what(), c.message);
         }
         EXPECT_FALSE(dam.CalcDone);
+    }
+}
+
+// Two faults in one formula: the message is that of the left one, whatever order the compiler
+// evaluates the operands in.
+TEST(CheckedArithmetic, FirstFaultFromTheLeft) {
+    const Num one = 1, zero = 0, huge = 1e308, minus = -1;
+    const std::pair<std::function<void()>, const char *> cases[] = {
+        {[&] { (void)Num(one / zero + huge * Num(10)); }, "Floating point division by zero"},
+        {[&] { (void)Num(huge * Num(10) + one / zero); }, "Floating point overflow"},
+        {[&] { (void)Num(Sqrt(minus) * (one / zero)); }, "Invalid floating point operation"},
+        {[&] { (void)Num(one / zero - Sqrt(minus)); }, "Floating point division by zero"},
+        {[&] { (void)(huge * Num(10) < one / zero); }, "Floating point overflow"},
+        {[&] { (void)Num(zero / zero); }, "Invalid floating point operation"},
+    };
+    for (const auto &[formula, message] : cases) {
+        try {
+            formula();
+            ADD_FAILURE() << "no fault: " << message;
+        } catch (const SeepageError &e) {
+            EXPECT_STREQ(e.what(), message);
+        }
     }
 }
 
