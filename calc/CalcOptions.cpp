@@ -12,6 +12,7 @@ namespace {
 
 constexpr unsigned kDamModes = kModeSingle | kModeSweep | kModeCurve;
 constexpr unsigned kAllModes = kDamModes | kModeBatch;
+constexpr unsigned kFemModes = kModeSingle | kModeBatch | kModeSweep;
 constexpr int kMinPoints = 2, kMaxPoints = 100000;
 constexpr int kMinWindow = 100, kMaxWindow = 10000;
 
@@ -96,6 +97,15 @@ const std::vector<OptionSpec> &CalcOptionTable() {
             {"points", "N", kModeCurve, nullptr,
              "число шагов параболы (типы 1, 3, 4) или наибольшее число точек\n"
              "прослеженной кривой (типы 2, 5, 6, 7); 2…100000, по умолчанию 50"},
+            {"fem", nullptr, kFemModes, nullptr,
+             "проверить расчет методом конечных элементов (МКЭ): значения по формулам и МКЭ\n"
+             "рядом, с разницей в процентах; для --batch и --sweep — столбцы МКЭ"},
+            {"fem-size", "H", kFemModes, "fem",
+             "размер конечного элемента в теле плотины, м (по умолчанию высота плотины / 10;\n"
+             "у откосов, экрана, зуба и понура сетка мельче)"},
+            {"fem-extent", "L", kFemModes, "fem",
+             "протяженность основания перед сооружением и за ним, м (по умолчанию две\n"
+             "ширины подошвы плотины, но не меньше четырех толщин основания)"},
             {"out", "ФАЙЛ", kAllModes, nullptr,
              "записать вывод в файл, целиком или никак, а не на стандартный вывод;\n"
              "устройство или канал записывается напрямую"},
@@ -192,6 +202,12 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             if (auto error = ParseSweep(v, o.sweep)) return "--sweep " + Quoted(v) + ": " + *error;
             if (given.count(o.sweep.field->name))
                 return std::string("--") + o.sweep.field->name + " задан и отдельно, и в --sweep";
+        } else if (n == "fem-size" || n == "fem-extent") {
+            std::string why;
+            const auto number = ReadNumber(v, why);
+            if (!number) return "значение " + Dashed(spec) + ": " + why;
+            if (!(*number > 0)) return "значение " + Dashed(spec) + " должно быть больше нуля";
+            (n == "fem-size" ? o.femSettings.elementSize : o.femSettings.extent) = *number;
         } else if (n == "picture" || n == "out" || n == "batch") {
             if (v.empty()) return "у " + Dashed(spec) + " пустое имя файла";
             (n == "picture" ? o.picture : n == "out" ? o.out : o.batch) = v;
@@ -207,6 +223,7 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
     }
     o.json = given.count("json") > 0;
     o.asStored = given.count("as-stored") > 0;
+    o.fem = given.count("fem") > 0;
     return std::nullopt;
 }
 
@@ -216,6 +233,7 @@ std::string CalcHelpText() {
         "\n"
         "Использование:\n"
         "  tervin-calc [ПАРАМЕТРЫ] [--json] [--out ФАЙЛ] [--picture ФАЙЛ [--size ШxВ]]  одна плотина\n"
+        "  tervin-calc [ПАРАМЕТРЫ] --fem [--fem-size H] [--fem-extent L] [--json]  с проверкой МКЭ\n"
         "  tervin-calc --batch ФАЙЛ.csv [--as-stored] [--json] [--out ФАЙЛ]  варианты из файла CSV\n"
         "  tervin-calc [ПАРАМЕТРЫ] --sweep ИМЯ=ОТ:ДО:ШАГ [--json] [--out ФАЙЛ] изменение одного параметра\n"
         "  tervin-calc [ПАРАМЕТРЫ] --curve [--points N] [--json] [--out ФАЙЛ] координаты кривой депрессии\n"

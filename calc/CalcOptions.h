@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FemColumns.h"
 #include "Sweep.h"
 #include "seepage/DamParams.h"
 
@@ -31,6 +32,8 @@ struct CalcOptions {
     int width = 1280, height = 800;
     std::string picture, out, batch;  // empty when not given
     SweepRange sweep;
+    bool fem = false;
+    FemSettings femSettings;
 };
 
 // Reads the arguments (without the program's name): every option once, each in a mode where

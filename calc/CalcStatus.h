@@ -14,6 +14,7 @@ enum CalcStatus {
     kCalcBadColumn = 7,   // an unknown or repeated column in the batch file
     kCalcSomeFailed = 8,  // a batch or sweep was written, but some of its dams were not computed
     kCalcNoMemory = 9,    // the memory ran out
+    kCalcFemFailed = 10,  // the closed-form results were written, but the finite element check failed
 };
 
 struct StatusHelp {
@@ -21,7 +22,7 @@ struct StatusHelp {
     const char *text;
 };
 
-inline constexpr std::array<StatusHelp, 10> kStatusHelp{{
+inline constexpr std::array<StatusHelp, 11> kStatusHelp{{
     {kCalcOk, "выполнено"},
     {kCalcUsage, "ошибка в командной строке или значение вне допустимых пределов"},
     {kCalcRefused, "исходные данные отвергнуты (как формой ввода)"},
@@ -32,4 +33,5 @@ inline constexpr std::array<StatusHelp, 10> kStatusHelp{{
     {kCalcBadColumn, "неизвестный или повторный столбец"},
     {kCalcSomeFailed, "часть вариантов не рассчитана"},
     {kCalcNoMemory, "не хватило памяти"},
+    {kCalcFemFailed, "результаты по формулам выведены, но проверка МКЭ не выполнена"},
 }};

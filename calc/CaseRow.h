@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "FemColumns.h"
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
 
@@ -30,6 +32,7 @@ struct CaseRow {
     DamParams dam;
     SeepageResults res;
     std::string status;  // empty when fully computed; otherwise the warning, fault or cell error
+    std::optional<FemFigures> fem;  // the finite element check, when it was asked for and run
 };
 
 // Computes the row's dam, if its cells were read, and records the outcome in the row.

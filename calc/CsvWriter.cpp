@@ -2,22 +2,27 @@
 #include "CsvWriter.h"
 
 #include "Csv.h"
+#include "FemColumns.h"
 #include "UserText.h"
 #include "platform/NumText.h"
 
-std::string CsvRowsHeader() {
+std::string CsvRowsHeader(bool fem) {
     std::vector<std::string> h{"case", "type"};
     for (const InputField &f : kInputFields) h.push_back(f.name);
     for (const ResultField &r : kResultFields) h.push_back(r.name);
+    if (fem)
+        for (const std::string &name : FemColumnNames()) h.push_back(name);
     h.push_back("status");
     return CsvLine(h);
 }
 
-std::string CsvRow(const CaseRow &row) {
+std::string CsvRow(const CaseRow &row, bool fem) {
     std::vector<std::string> f{std::to_string(row.number)};
     f.push_back(row.inputsKnown ? std::to_string(DamTypeNumber(row.dam.DamType)) : "");
     for (const InputField &in : kInputFields) f.push_back(row.inputsKnown ? numtext::ExactText(row.dam.*in.member) : "");
     for (const ResultField &r : kResultFields) f.push_back(ResultKnown(row, r) ? numtext::ExactText(row.res.*r.member) : "");
+    if (fem)
+        for (std::string &cell : FemCells(row.res, row.fem ? &*row.fem : nullptr)) f.push_back(std::move(cell));
     f.push_back(ValidUtf8(row.status));
     return CsvLine(f);
 }

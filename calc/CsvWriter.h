@@ -7,9 +7,10 @@
 #include "CaseRow.h"
 #include "seepage/Seepage.h"
 
-// The header line: case, type, the nineteen inputs, the nine results, status.
-std::string CsvRowsHeader();
+// The header line: case, type, the nineteen inputs, the nine results, the finite element
+// check's columns when asked, status.
+std::string CsvRowsHeader(bool fem = false);
 // One dam as a CSV line; numbers exact, unknown values empty.
-std::string CsvRow(const CaseRow &row);
+std::string CsvRow(const CaseRow &row, bool fem = false);
 
 std::string CurveCsv(const std::vector<seepage::CurvePoint> &points);

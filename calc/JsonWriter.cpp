@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "FemColumns.h"
 #include "UserText.h"
 #include "platform/NumText.h"
 
@@ -23,23 +24,26 @@ std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
-std::string JsonRow(const CaseRow &row) {
+std::string JsonRow(const CaseRow &row, bool fem) {
     std::string out = "{\"case\":" + std::to_string(row.number);
     out += ",\"type\":" + (row.inputsKnown ? std::to_string(DamTypeNumber(row.dam.DamType)) : std::string("null"));
     for (const InputField &in : kInputFields)
         out += ",\"" + std::string(in.name) + "\":" + (row.inputsKnown ? numtext::ExactText(row.dam.*in.member) : "null");
     for (const ResultField &r : kResultFields)
         out += ",\"" + std::string(r.name) + "\":" + (ResultKnown(row, r) ? numtext::ExactText(row.res.*r.member) : "null");
+    if (fem) out += ",\"fem\":" + (row.fem ? FemJson(row.res, *row.fem) : std::string("null"));
     return out + ",\"status\":" + JsonString(row.status) + "}";
 }
 
-std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning) {
+std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning,
+                        const std::string &femJson) {
     std::string out = "{";
     for (const ResultField &r : kResultFields) {
         if (out.size() > 1) out += ",";
         out += JsonString(r.name) + ":" + (extentsKnown || !IsPlotExtent(r) ? numtext::ExactText(res.*r.member) : "null");
     }
     if (!warning.empty()) out += ",\"warning\":" + JsonString(warning);
+    if (!femJson.empty()) out += ",\"fem\":" + femJson;
     return out + "}\n";
 }
 

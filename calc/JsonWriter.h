@@ -12,10 +12,11 @@
 std::string JsonString(std::string_view text);
 
 // One dam of a batch or a sweep as a JSON object; numbers exact, unknown values null.
-std::string JsonRow(const CaseRow &row);
+std::string JsonRow(const CaseRow &row, bool fem = false);
 
 // One computed dam as a JSON object: every result, null for the extents when they are not
-// known, and the warning when there is one.
-std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning);
+// known, the warning when there is one, and the object "fem" when it is given.
+std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning,
+                        const std::string &femJson = {});
 
 std::string CurveJson(const std::vector<seepage::CurvePoint> &points);

@@ -4,13 +4,13 @@
 #include "CsvWriter.h"
 #include "JsonWriter.h"
 
-std::string RowWriter::Begin() const { return json_ ? "[" : CsvRowsHeader(); }
+std::string RowWriter::Begin() const { return json_ ? "[" : CsvRowsHeader(fem_); }
 
 std::string RowWriter::Row(const CaseRow &row) {
-    if (!json_) return CsvRow(row);
+    if (!json_) return CsvRow(row, fem_);
     const std::string separator = first_ ? "\n" : ",\n";
     first_ = false;
-    return separator + JsonRow(row);
+    return separator + JsonRow(row, fem_);
 }
 
 std::string RowWriter::End() const { return json_ ? "\n]\n" : ""; }

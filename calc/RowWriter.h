@@ -7,12 +7,13 @@
 
 class RowWriter {
 public:
-    explicit RowWriter(bool json) : json_(json) {}
+    explicit RowWriter(bool json, bool fem = false) : json_(json), fem_(fem) {}
     std::string Begin() const;
     std::string Row(const CaseRow &row);
     std::string End() const;
 
 private:
     bool json_;
+    bool fem_;  // the finite element check's columns
     bool first_ = true;
 };

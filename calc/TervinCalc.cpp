@@ -69,7 +69,7 @@ public:
         case kModeSweep: status = Sweep(); break;
         case kModeCurve: status = Curve(); break;
         }
-        if (status != kCalcOk && status != kCalcSomeFailed) return status;  // reported, files dropped
+        if (status != kCalcOk && status != kCalcSomeFailed && status != kCalcFemFailed) return status;  // reported, files dropped
         if (!o_.out.empty()) {
             if (const std::string failure = fileSink_.Finish(); !failure.empty())
                 return Report(kCalcFileError, "error", OutFailure(failure));
@@ -147,9 +147,18 @@ private:
             if (!picture_.Write(io_.picture(o_.dam, res, o_.width, o_.height)) || !picture_.Commit())
                 return PictureFailure();
         }
-        Output().Write(o_.json ? ResultsJson(res, extentsKnown, warning) : HumanResults(res));
+        if (!o_.fem) {
+            Output().Write(o_.json ? ResultsJson(res, extentsKnown, warning) : HumanResults(res));
+            if (!warning.empty()) io_.err.Write(warning + "\n");
+            return kCalcOk;
+        }
+        const FemFigures fem = RunFem(o_.dam, extentsKnown ? res.PlotXmax : 0, o_.femSettings);
+        if (o_.json) Output().Write(ResultsJson(res, extentsKnown, warning, FemJson(res, fem)));
+        else Output().Write(HumanResults(res) + (fem.error.empty() ? FemHumanTable(res, fem) : std::string()));
         if (!warning.empty()) io_.err.Write(warning + "\n");
-        return kCalcOk;
+        if (fem.error.empty()) return kCalcOk;
+        io_.err.Write(fem.error + "\n");
+        return kCalcFemFailed;
     }
 
     int Curve() {
@@ -176,7 +185,13 @@ private:
     // Computes and writes one row; false when the output has failed and the run must stop.
     bool Emit(CaseRow &row, RowWriter &writer, Tally &tally) {
         RunCase(row, o_.asStored);
-        tally.failed += !row.computed;
+        bool femFailed = false;
+        if (o_.fem && row.computed) {
+            row.fem = RunFem(row.dam, row.extentsKnown ? row.res.PlotXmax : 0, o_.femSettings);
+            femFailed = !row.fem->error.empty();
+            if (femFailed) row.status += (row.status.empty() ? "" : "; ") + row.fem->error;
+        }
+        tally.failed += !row.computed || femFailed;
         Output().Write(writer.Row(row));
         ++tally.done;
         if (io_.progress) io_.progress(tally.done, tally.total);
@@ -219,7 +234,7 @@ private:
         CsvReader csv(source);
         CaseReader cases(csv);
         if (auto p = cases.ReadHeader()) return in.Failed() ? unreadable("прочитать") : problem(*p);
-        RowWriter writer(o_.json);
+        RowWriter writer(o_.json, o_.fem);
         Output().Write(writer.Begin());
         CaseRow row;
         while (cases.Next(row))
@@ -233,7 +248,7 @@ private:
     }
 
     int Sweep() {
-        RowWriter writer(o_.json);
+        RowWriter writer(o_.json, o_.fem);
         Output().Write(writer.Begin());
         Tally tally;
         tally.total = o_.sweep.count;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QLayout>
 
+#include "FemRun.h"
 #include "Section.h"
 #include "graph/Grfunc.h"
 #include "platform/Bitmap.h"
@@ -39,6 +40,12 @@ TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state,
     BitBtn1->setIconSize(QSize(32, 32));
     BitBtn1->setAutoDefault(false);
     BitBtn1->setGeometry(248, 8, 169, 49);
+    FemButton = new QPushButton(QStringLiteral("Проверка МКЭ"), Panel1);
+    FemButton->setObjectName("FemButton");
+    FemButton->setCheckable(true);
+    FemButton->setAutoDefault(false);
+    FemButton->setToolTip(QStringLiteral("Решить это сечение методом конечных элементов и показать результат поверх рисунка"));
+    FemButton->setGeometry(440, 8, 169, 49);
     layout->addWidget(Panel1);
 
     Panel2 = NewPanel(this, "Panel2", kPictureBevel);
@@ -76,7 +83,10 @@ TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state,
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+    connect(FemButton, &QPushButton::clicked, this, &TForm3::FemButtonClick);
 }
+
+TForm3::~TForm3() = default;
 
 int TForm3::Open() {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
@@ -113,8 +123,54 @@ void TForm3::FormActivate() {
 // or that frame would erase it; a tick that comes before the first paint waits for the next.
 void TForm3::Timer1Timer() {
     if (state_.PictureDrawn || GrFunction1->FirstPaintPending()) return;
+    if (femShown_) DrawFemBackdrop(GrFunction1->GetPlot(), *femOverlay_);
     DrawSection(*GrFunction1, dam_, res_);
+    if (femShown_) DrawFemLines(GrFunction1->GetPlot(), res_, *femOverlay_);
     state_.PictureDrawn = true;
+}
+
+// The frame anew, and the section with or without the check at once when it can be drawn now.
+void TForm3::RedrawSection() {
+    FormActivate();
+    Timer1Timer();
+    GrFunction1->update();
+}
+
+void TForm3::FemButtonClick() {
+    if (femRun_) return;
+    if (femShown_ || !FemButton->isChecked()) {
+        femShown_ = false;
+        FemButton->setChecked(false);
+        RedrawSection();
+        return;
+    }
+    if (femOverlay_) {
+        femShown_ = true;
+        RedrawSection();
+        return;
+    }
+    femRun_ = std::make_unique<FemRun>(dam_, res_);
+    connect(femRun_.get(), &FemRun::Finished, this,
+            [this](const FemRun::Outcome &o) { FemDone(o.ok, o.overlay, o.error); });
+    FemButton->setText(QStringLiteral("Расчет МКЭ…"));
+    FemButton->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+}
+
+void TForm3::FemDone(bool ok, const FemOverlay &overlay, const QString &error) {
+    // Called from within the run's own signal: it goes once that has returned.
+    femRun_.release()->deleteLater();
+    FemButton->setText(QStringLiteral("Проверка МКЭ"));
+    FemButton->setEnabled(true);
+    unsetCursor();
+    FemButton->setChecked(ok);
+    if (!ok) {
+        ShowWarning(this, QStringLiteral("Проверка МКЭ не выполнена: %1").arg(error));
+        return;
+    }
+    femOverlay_ = overlay;
+    femShown_ = true;
+    RedrawSection();
 }
 
 void TForm3::done(int result) {
@@ -124,6 +180,16 @@ void TForm3::done(int result) {
 
 void TForm3::FormClose() {
     shown_ = false;
+    // The check is abandoned, not waited for; the next opening may show another dam.
+    if (femRun_) {
+        femRun_.reset();
+        FemButton->setText(QStringLiteral("Проверка МКЭ"));
+        FemButton->setEnabled(true);
+        unsetCursor();
+    }
+    femOverlay_.reset();
+    femShown_ = false;
+    FemButton->setChecked(false);
     state_.PictureDrawn = false;
     GrFunction1->ClearCanvas();
 }

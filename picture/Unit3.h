@@ -2,11 +2,15 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
+#include <optional>
 
 #include "seepage/DamParams.h"
 #include "widgets/AppState.h"
 #include "seepage/Seepage.h"
+#include "render/FemOverlay.h"
 
+class FemRun;
 class QFileDialog;
 class QFrame;
 class QPushButton;
@@ -18,6 +22,7 @@ class TForm3 : public QDialog {
     Q_OBJECT
 public:
     TForm3(const DamParams &dam, const SeepageResults &res, AppState &state, QWidget *parent = nullptr);
+    ~TForm3() override;  // abandons a running check
 
     TGrFunction *GrFunction1 = nullptr;
     QFrame *Panel1 = nullptr;
@@ -26,12 +31,17 @@ public:
     QPushButton *BitBtn1 = nullptr;
     QTimer *Timer1 = nullptr;
     QFileDialog *SavePictureDialog1 = nullptr;
+    // Shows and hides the finite element check over the section; checked while it is shown.
+    QPushButton *FemButton = nullptr;
 
     void FormActivate();
     void Timer1Timer();
     void FormClose();
     void SpeedButton1Click();
     void BitBtn1Click();
+    void FemButtonClick();
+    bool FemBusy() const { return femRun_ != nullptr; }
+    bool FemShown() const { return femShown_; }
     // The component took a new size while the window is shown.
     void GrFunction1Resize();
 
@@ -49,4 +59,11 @@ private:
     AppState &state_;
     // From the showing to the close; a resize while hidden waits for the next opening's frame.
     bool shown_ = false;
+
+    // The check: running, its outcome kept for this opening, and whether it is drawn.
+    void FemDone(bool ok, const FemOverlay &overlay, const QString &error);
+    void RedrawSection();
+    std::unique_ptr<FemRun> femRun_;
+    std::optional<FemOverlay> femOverlay_;
+    bool femShown_ = false;
 };

@@ -7,13 +7,13 @@ declare -A allowed=(
   [platform]="platform"
   [text]="text seepage"
   [fem]="fem seepage"
-  [render]="render seepage text platform"
-  [graph]="graph render seepage text platform"
+  [render]="render seepage text platform fem"
+  [graph]="graph render seepage text platform fem"
   [widgets]="widgets platform"
   [input]="input widgets seepage text platform"
-  [picture]="picture graph widgets render seepage text platform"
-  [app]="app input picture graph widgets render seepage text platform"
-  [calc]="calc render seepage text platform"
+  [picture]="picture graph widgets render seepage text platform fem"
+  [app]="app input picture graph widgets render seepage text platform fem"
+  [calc]="calc render seepage text platform fem"
 )
 status=0
 for folder in "${!allowed[@]}"; do

@@ -94,10 +94,11 @@ void FuzzCommandLine(const std::uint8_t *data, std::size_t size) {
     CalcOptions o;
     const auto problem = ParseCalcArgs(args, o);
     if (problem && (problem->empty() || !IsValidUtf8(*problem))) std::abort();
-    if (problem || !o.picture.empty() || !o.out.empty() || !o.batch.empty()) return;
+    // The finite element check takes a good part of a second a dam: its options are only parsed.
+    if (problem || o.fem || !o.picture.empty() || !o.out.empty() || !o.batch.empty()) return;
     if (o.mode == kModeSweep && o.sweep.count > 8) return;
     const CalcRun run = RunCalc(args);
-    if (run.status < kCalcOk || run.status > kCalcNoMemory || !IsValidUtf8(run.out) || !IsValidUtf8(run.err)) std::abort();
+    if (run.status < kCalcOk || run.status > kCalcFemFailed || !IsValidUtf8(run.out) || !IsValidUtf8(run.err)) std::abort();
     if (run.status == kCalcOk && !o.help && (run.out.find("nan") != std::string::npos || run.out.find("inf") != std::string::npos))
         std::abort();
     if (o.json && run.out.empty()) std::abort();  // every answer, failures too, is JSON on standard output

@@ -1,0 +1,35 @@
+// FemRun: one finite element check of a dam in the thread pool, its outcome back on the window's thread.
+#pragma once
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+#include "render/FemOverlay.h"
+#include "seepage/DamParams.h"
+#include "seepage/Seepage.h"
+
+class FemRun : public QObject {
+    Q_OBJECT
+public:
+    struct Outcome {
+        bool ok = false;
+        FemOverlay overlay;
+        QString error;  // Russian, when !ok
+    };
+
+    // Starts at once on a copy of the dam, so that the window may change or go meanwhile.
+    FemRun(const DamParams &dam, const SeepageResults &res, QObject *parent = nullptr);
+    // Abandons the check without waiting for it: it stops at its next look at the flag, and
+    // its outcome is dropped.
+    ~FemRun() override;
+
+signals:
+    void Finished(const FemRun::Outcome &outcome);
+
+private:
+    std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
+    QFutureWatcher<Outcome> watcher_;
+};

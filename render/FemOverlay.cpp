@@ -1,0 +1,119 @@
+// The check's lines over the section, dashed by length along the line rather than per segment,
+// since the phreatic line is hundreds of short chords that a pen's own dash would restart on.
+#include "FemOverlay.h"
+
+#include <cmath>
+
+#include "fem/FemCheck.h"
+#include "platform/NumText.h"
+#include "render/Plot.h"
+#include "render/Section.h"
+
+namespace {
+
+constexpr double kDashPixels = 12, kGapPixels = 6;
+constexpr int kPhreaticWidth = 2;
+
+QString Fixed(double v, int width) { return QString::fromStdString(numtext::FormatFixed(v, width, 3)); }
+
+// Pixels per metre along x and y of the plot's current layout.
+struct PixelScale {
+    double x = 0, y = 0;
+    double Length(SectionPoint a, SectionPoint b) const { return std::hypot((b.x - a.x) * x, (b.y - a.y) * y); }
+};
+
+PixelScale ScaleOf(Plot &plot) {
+    plot.CalcLayout();
+    const PlotMap &map = plot.Map();
+    const PlotWindow &w = map.window;
+    if (!w.Valid()) return {};
+    return {std::fabs(map.Column(w.xmax) - map.Column(w.xmin)) / (w.xmax - w.xmin),
+            std::fabs(map.Row(w.ymax) - map.Row(w.ymin)) / (w.ymax - w.ymin)};
+}
+
+void DashedPolyline(Plot &plot, const std::vector<SectionPoint> &line) {
+    const PixelScale scale = ScaleOf(plot);
+    if (scale.x <= 0 || scale.y <= 0) return;
+    bool on = true;
+    double left = kDashPixels;  // of the current dash or gap, pixels
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        SectionPoint a = line[i - 1];
+        const SectionPoint b = line[i];
+        double length = scale.Length(a, b);
+        if (!std::isfinite(length)) continue;
+        while (length > 0) {
+            const double step = std::min(left, length);
+            const double t = step / length;
+            const SectionPoint c{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            if (on) plot.DrawSegment(a.x, a.y, c.x, c.y);
+            a = c;
+            length -= step;
+            left -= step;
+            if (left <= 0) {
+                on = !on;
+                left = on ? kDashPixels : kGapPixels;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+FemOverlay FemOverlayOf(const fem::FemResult &result) {
+    FemOverlay o;
+    o.phreatic = result.phreatic;
+    for (fem::Equipotential &e : fem::Equipotentials(result, kFemEquipotentialDivisions))
+        for (auto &line : e.lines) o.equipotentials.push_back(std::move(line));
+    o.QBody = result.QBody;
+    o.QFound = result.QFound;
+    o.QTotal = result.QTotal;
+    o.ExitHeight = result.ExitHeight;
+    return o;
+}
+
+void DrawFemBackdrop(Plot &plot, const FemOverlay &overlay) {
+    TPen &pen = plot.Canvas().Pen;
+    const TPen kept = pen;
+    pen = TPen{kFemEquipotentialColor, 1, PenStyle::Solid};
+    for (const auto &line : overlay.equipotentials)
+        for (std::size_t i = 1; i < line.size(); ++i) plot.DrawSegment(line[i - 1].x, line[i - 1].y, line[i].x, line[i].y);
+    pen = kept;
+}
+
+void DrawFemLines(Plot &plot, const SeepageResults &res, const FemOverlay &overlay) {
+    TPen &pen = plot.Canvas().Pen;
+    const TPen kept = pen;
+    pen = TPen{kFemPhreaticColor, kPhreaticWidth, PenStyle::Solid};
+    DashedPolyline(plot, overlay.phreatic);
+    pen = TPen{Qt::black, 1, PenStyle::Solid};
+    const double height = res.PlotYmax - res.PlotYmin;
+    plot.TextAt(FemDischargeLine(res, overlay), -0.18 * res.PlotXmax, res.PlotYmin - 0.22 * height);
+    pen = kept;
+}
+
+QString FemDischargeLine(const SeepageResults &res, const FemOverlay &o) {
+    QString line = QStringLiteral("Проверка МКЭ: Qo =") + Fixed(o.QTotal, 10) + QStringLiteral(" м3/сут.");
+    if (res.QTotal != 0) {
+        const double percent = (o.QTotal - res.QTotal) / std::fabs(res.QTotal) * 100;
+        line += QStringLiteral(" (%1%2 % к формулам)")
+                    .arg(percent >= 0 ? QStringLiteral("+") : QString())
+                    .arg(QString::fromStdString(numtext::FormatFixed(percent, 1, 1)));
+    }
+    return line + QStringLiteral("   Qт =") + Fixed(o.QBody, 10) + QStringLiteral(" м3/сут.   Qосн =") +
+           Fixed(o.QFound, 10) + QStringLiteral(" м3/сут.   Yo =") + Fixed(o.ExitHeight, 7) + QStringLiteral(" м");
+}
+
+QImage DrawSectionPictureWithFem(const DamParams &dam, const SeepageResults &res, const FemOverlay &overlay,
+                                 QSize size) {
+    Plot plot(kGraphDesignSize);
+    plot.CalcLayout();
+    plot.SetSize(size);
+    plot.Texts().xstroca = QString::fromUtf8(kSectionXCaption);
+    plot.Texts().ystroca = QString::fromUtf8(kSectionYCaption);
+    SetSectionWindow(plot, res);
+    plot.DrawFrame();
+    DrawFemBackdrop(plot, overlay);
+    DrawSection(plot, dam, res);
+    DrawFemLines(plot, res, overlay);
+    return plot.Picture();
+}

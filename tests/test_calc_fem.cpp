@@ -1,0 +1,153 @@
+// tervin-calc --fem: the check beside the closed-form results, in text, JSON and batch columns.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "CalcTestRun.h"
+#include "calc/Csv.h"
+
+namespace {
+
+using calctest::CalcLine;
+
+QJsonDocument Json(const std::string &text) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.substr(0, 300);
+    return doc;
+}
+
+std::vector<CsvRecord> Records(const std::string &csv) {
+    std::vector<CsvRecord> records;
+    CsvError error;
+    EXPECT_TRUE(ParseCsv(csv, records, error)) << error.message;
+    return records;
+}
+
+std::size_t Column(const std::vector<std::string> &header, const char *name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+}
+
+// Every command line of the check: its status and a part of its Russian message; with --json
+// the answer is JSON whatever happened.
+TEST(CalcFem, CommandLineTable) {
+    struct Case {
+        const char *line;
+        int status;
+        const char *message;  // a part of standard error
+    };
+    const Case cases[] = {
+        {"--fem", kCalcOk, ""},
+        {"--type 3 --fem --fem-size 0.5 --fem-extent 40 --json", kCalcOk, ""},
+        {"--fem-size 0.5", kCalcUsage, "--fem-size задается только вместе с --fem"},
+        {"--fem-extent 10 --json", kCalcUsage, "--fem-extent задается только вместе с --fem"},
+        {"--fem --fem-size 0 --json", kCalcUsage, "значение --fem-size должно быть больше нуля"},
+        {"--fem --fem-extent -5", kCalcUsage, "значение --fem-extent должно быть больше нуля"},
+        {"--fem --fem-size abc --json", kCalcUsage, "значение --fem-size"},
+        {"--fem --fem=1", kCalcUsage, "--fem не принимает значения"},
+        {"--fem --curve --json", kCalcUsage, "--fem не действует в этом режиме"},
+        // The closed form refuses first, as without the check.
+        {"--fem --DamHeight 0 --json", kCalcRefused, "Ошибка ввода данных по дамбе!"},
+        // Odd data the closed form computes but the check cannot solve: the results are printed,
+        // the check's reason follows.
+        {"--fem --fem-size 0.001 --json", kCalcFemFailed, "Сетка конечных элементов получилась бы слишком мелкой"},
+        {"--fem --as-stored --DownLevel 6 --json", kCalcFemFailed, "Проверка МКЭ не выполнена: Уровень нижнего бьефа"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const CalcRun run = CalcLine(c.line);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        if (std::string(c.line).find("--json") != std::string::npos) {
+            EXPECT_FALSE(Json(run.out).isNull()) << run.out;
+        }
+    }
+}
+
+TEST(CalcFem, TextShowsBothValuesAndTheDifference) {
+    const CalcRun run = CalcLine("--fem");
+    ASSERT_EQ(run.status, kCalcOk) << run.err;
+    EXPECT_NE(run.out.find("через тело плотины, м3/сут.       5.977"), std::string::npos) << run.out;  // as without --fem
+    EXPECT_NE(run.out.find("Формулы       МКЭ  Разница, %"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Общий расход, м3/сут."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" узлов, "), std::string::npos) << run.out;
+}
+
+TEST(CalcFem, JsonHoldsEveryFigure) {
+    const CalcRun run = CalcLine("--type 3 --fem --json");
+    ASSERT_EQ(run.status, kCalcOk) << run.err;
+    const QJsonObject o = Json(run.out).object();
+    const QJsonObject fem = o.value("fem").toObject();
+    for (const char *key : {"QBody", "QFound", "QTotal", "QIn", "QOut", "QSeepageFace", "ExitHeight", "elementSize",
+                            "domainLeft", "domainRight", "transition", "massBalanceError", "nodeCount", "elementCount",
+                            "iterations"})
+        EXPECT_TRUE(fem.value(key).isDouble()) << key;
+    EXPECT_GT(fem.value("QTotal").toDouble(), 0);
+    EXPECT_NEAR(fem.value("QBody").toDouble() + fem.value("QFound").toDouble(), fem.value("QTotal").toDouble(),
+                1e-9 * fem.value("QTotal").toDouble());
+    EXPECT_LT(fem.value("massBalanceError").toDouble(), 1e-6);
+    EXPECT_GT(fem.value("phreatic").toArray().size(), 2);
+    const double percent = fem.value("differencePercent").toObject().value("QTotal").toDouble();
+    EXPECT_NEAR(percent, (fem.value("QTotal").toDouble() - o.value("QTotal").toDouble()) / o.value("QTotal").toDouble() * 100,
+                1e-9);
+    // The closed-form results are the same as without the check.
+    const QJsonObject plain = Json(CalcLine("--type 3 --json").out).object();
+    EXPECT_EQ(o.value("QTotal").toDouble(), plain.value("QTotal").toDouble());
+}
+
+// A sweep and a batch get the check's columns before status; a check that fails fills the status
+// column of its row and the rest go on.
+TEST(CalcFem, SweepAndBatchColumns) {
+    const CalcRun csv = CalcLine("--fem --as-stored --sweep DownLevel=1:6:5");
+    EXPECT_EQ(csv.status, kCalcSomeFailed) << csv.err;
+    const std::vector<CsvRecord> records = Records(csv.out);
+    ASSERT_EQ(records.size(), 3u);
+    const std::vector<std::string> &h = records[0].fields;
+    EXPECT_EQ(h.back(), "status");
+    for (const char *name : {"FemQTotal", "FemQBody", "FemQFound", "FemExitHeight", "FemQTotalDiffPercent", "FemNodes",
+                             "FemIterations", "FemMassBalanceError"})
+        EXPECT_LT(Column(h, name), h.size() - 1) << name;
+    EXPECT_GT(std::stod(records[1].fields[Column(h, "FemQTotal")]), 0);
+    EXPECT_EQ(records[1].fields.back(), "");
+    EXPECT_EQ(records[2].fields[Column(h, "FemQTotal")], "");
+    EXPECT_NE(records[2].fields.back().find("Проверка МКЭ не выполнена"), std::string::npos) << records[2].fields.back();
+    EXPECT_NE(records[2].fields[Column(h, "QTotal")], "");  // the closed form's row stays
+
+    const CalcRun json = CalcLine("--fem --json --sweep BodyK=1:2:1");
+    ASSERT_EQ(json.status, kCalcOk) << json.err;
+    const QJsonArray rows = Json(json.out).array();
+    ASSERT_EQ(rows.size(), 2);
+    for (const auto row : rows) EXPECT_GT(row.toObject().value("fem").toObject().value("QTotal").toDouble(), 0);
+
+    const std::string file = testing::TempDir() + "tervin-fem-cases-" + std::to_string(::getpid()) + ".csv";
+    std::ofstream(file) << "type,BodyK\n1,1\n3,x\n";
+    const CalcRun batch = CalcLine("--fem --batch " + file);
+    std::remove(file.c_str());
+    EXPECT_EQ(batch.status, kCalcSomeFailed) << batch.err;
+    const std::vector<CsvRecord> cases = Records(batch.out);
+    ASSERT_EQ(cases.size(), 3u);
+    const std::size_t femTotal = Column(cases[0].fields, "FemQTotal");
+    ASSERT_LT(femTotal, cases[0].fields.size() - 1);
+    EXPECT_GT(std::stod(cases[1].fields[femTotal]), 0);
+    EXPECT_EQ(cases[2].fields[femTotal], "");  // an unreadable cell: no check either
+    // Without --fem the columns are as they were.
+    const std::vector<std::string> plain = Records(CalcLine("--sweep BodyK=1:2:1").out)[0].fields;
+    EXPECT_EQ(Column(plain, "FemQTotal"), plain.size());
+    EXPECT_EQ(plain.size() + 12, h.size());
+}
+
+TEST(CalcFem, HelpListsTheOptions) {
+    const CalcRun run = CalcLine("--help");
+    for (const char *option : {"--fem ", "--fem-size H", "--fem-extent L"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    EXPECT_NE(run.out.find("10 — результаты по формулам выведены, но проверка МКЭ не выполнена"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The picture window's finite element check: solved off the window's thread, drawn over the
+// section, hidden again, and abandoned safely when the window closes.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QThreadPool>
+
+#include "ModalDriver.h"
+#include "fem/FemCheck.h"
+#include "graph/Grfunc.h"
+#include "picture/Unit3.h"
+#include "render/FemOverlay.h"
+#include "render/Section.h"
+#include "seepage/DamInput.h"
+
+namespace {
+
+constexpr int kSolveMs = 120000;  // generous for a sanitised build on a shared machine
+
+int CountColour(const QImage &img, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour.rgb();
+    return n;
+}
+
+struct Dam {
+    explicit Dam(int type, void (*tweak)(DamParams &) = nullptr) {
+        SetDefaultInputs(dam);
+        dam.DamType = DamTypeFromNumber(type);
+        if (tweak) tweak(dam);
+        CompleteAndValidate(dam);
+        Compute(dam, res);
+    }
+    DamParams dam;
+    SeepageResults res;
+    AppState state;
+};
+
+// A shown window of fixed size with its section drawn; it ticks by hand.
+struct Shown {
+    explicit Shown(Dam &d) : form(d.dam, d.res, d.state) {
+        form.Timer1->stop();
+        form.resize(1000, 700);
+        form.show();
+        form.GrFunction1->grab();
+        form.Timer1Timer();
+    }
+    QImage Picture() { return form.GrFunction1->Picture(); }
+    TForm3 form;
+};
+
+TEST(PictureFem, PressShowsTheCheckAndPressingAgainHidesIt) {
+    Dam d(3);
+    Shown w(d);
+    const QImage plain = w.Picture();
+    EXPECT_EQ(CountColour(plain, kFemPhreaticColor), 0);
+    EXPECT_EQ(CountColour(plain, kFemEquipotentialColor), 0);
+
+    w.form.FemButton->click();
+    EXPECT_TRUE(w.form.FemBusy());
+    EXPECT_FALSE(w.form.FemButton->isEnabled());
+    EXPECT_EQ(w.Picture(), plain);  // nothing changes until the check is there
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.form.FemBusy(); }, kSolveMs));
+    EXPECT_TRUE(w.form.FemShown());
+    EXPECT_TRUE(w.form.FemButton->isChecked());
+    const QImage checked = w.Picture();
+    EXPECT_GT(CountColour(checked, kFemPhreaticColor), 100);
+    EXPECT_GT(CountColour(checked, kFemEquipotentialColor), 100);
+    EXPECT_GT(CountColour(checked, QColor(0, 0, 255)), 100);  // the closed-form curve stays
+
+    // What is shown (and saved) is the render core's one drawing of the section with the check.
+    fem::FemOptions options;
+    options.plotXmax = d.res.PlotXmax;
+    const FemOverlay overlay = FemOverlayOf(fem::CheckSection(d.dam, options));
+    EXPECT_TRUE(checked == DrawSectionPictureWithFem(d.dam, d.res, overlay, w.form.GrFunction1->size()));
+    EXPECT_TRUE(FemDischargeLine(d.res, overlay).startsWith(QStringLiteral("Проверка МКЭ: Qo =")));
+
+    w.form.FemButton->click();
+    EXPECT_FALSE(w.form.FemShown());
+    EXPECT_FALSE(w.form.FemBusy());
+    EXPECT_TRUE(w.Picture() == plain);
+
+    w.form.FemButton->click();  // shown again from what was solved, at once
+    EXPECT_FALSE(w.form.FemBusy());
+    EXPECT_TRUE(w.Picture() == checked);
+    w.form.close();
+    EXPECT_FALSE(w.form.FemShown());
+}
+
+// Closing while the check runs abandons it: no wait, no late drawing, nothing left running for
+// long; the window destroyed while a check runs is safe too.
+TEST(PictureFem, ClosingAbandonsTheCheck) {
+    Dam d(7);
+    {
+        Shown w(d);
+        w.form.FemButton->click();
+        ASSERT_TRUE(w.form.FemBusy());
+        w.form.close();
+        EXPECT_FALSE(w.form.FemBusy());
+        EXPECT_TRUE(w.form.FemButton->isEnabled());
+        EXPECT_FALSE(w.form.FemButton->isChecked());
+        QTest::qWait(50);
+        w.form.show();
+        w.form.GrFunction1->grab();
+        w.form.Timer1Timer();
+        const QImage reopened = w.Picture();
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kSolveMs));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.Picture() == reopened);
+        EXPECT_FALSE(w.form.FemShown());
+
+        w.form.FemButton->click();  // and the window goes with the check running
+    }
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kSolveMs));
+    QCoreApplication::processEvents();
+}
+
+// Data the check cannot solve get its Russian reason, and the picture stays as it was.
+TEST(PictureFem, ARefusedCheckTellsWhy) {
+    Dam d(2, [](DamParams &dam) { dam.ScreenK = 1e-12; });
+    Shown w(d);
+    const QImage plain = w.Picture();
+    BoxSeen seen;
+    w.form.FemButton->click();
+    AnswerNextBox(&seen);  // the check refuses before it meshes: the box comes at once
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.form.FemBusy() && !seen.text.isEmpty(); }, kSolveMs));
+    const QString text = seen.text;
+    EXPECT_NE(text.indexOf(QStringLiteral("экрана")), -1) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Проверка МКЭ не выполнена: "))) << text.toStdString();
+    EXPECT_FALSE(w.form.FemShown());
+    EXPECT_FALSE(w.form.FemButton->isChecked());
+    EXPECT_TRUE(w.Picture() == plain);
+}
+
+}  // namespace
