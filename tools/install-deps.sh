@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n fonts-liberation2 libjpeg62-turbo-dev
           libgtest-dev libbenchmark-dev clang
           libeigen3-dev libgmsh-dev xvfb jwm imagemagick x11-utils xdotool)
+packages+=(libtbb-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
