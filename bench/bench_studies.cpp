@@ -47,19 +47,27 @@ void BM_MonteCarloMillionSamples(benchmark::State &state) {
 }
 BENCHMARK(BM_MonteCarloMillionSamples)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// A batch of default dams through the ordered map, as a batch run computes them; seconds.
+// A batch of default dams, handed over one at a time as the rows of a batch file are read, and
+// computed as a batch computes them; seconds.
 double BatchSeconds(std::size_t dams, int threads) {
-    const DamParams base = DefaultDam();
-    double sum = 0;
-    const auto start = Clock::now();
-    studies::OrderedMap<double>(dams, [&](std::size_t) {
-        DamParams dam = base;
+    struct Row {
+        DamParams dam;
         SeepageResults res;
         std::string message;
-        studies::RunDam(dam, res, false, message);
-        return res.QTotal;
-    }, [&](studies::MapItem<double> &item) {
-        sum += item.value.value_or(0);
+    };
+    const DamParams base = DefaultDam();
+    std::size_t read = 0;
+    double sum = 0;
+    const auto start = Clock::now();
+    studies::OrderedStream<Row>([&](Row &row) {
+        if (read == dams) return false;
+        ++read;
+        row.dam = base;
+        row.message.clear();
+        return true;
+    }, [](Row &row) { studies::RunDam(row.dam, row.res, false, row.message); },
+    [&](studies::StreamItem<Row> &item) {
+        sum += item.data.res.QTotal;
         return true;
     }, studies::MapOptions{threads, 0});
     benchmark::DoNotOptimize(sum);

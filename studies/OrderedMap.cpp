@@ -32,10 +32,9 @@ namespace detail {
 
 std::size_t ChunkSize(std::size_t count, int threads, std::size_t requested) {
     if (requested > 0) return requested;
-    // At most 256 items, and at least eight chunks per thread when the run is short.
-    constexpr std::size_t kLargest = 256;
+    // At least eight chunks per thread when the run is short.
     const std::size_t share = count / (static_cast<std::size_t>(threads) * 8);
-    return std::clamp<std::size_t>(share, 1, kLargest);
+    return std::clamp<std::size_t>(share, 1, kLargestChunk);
 }
 
 }  // namespace detail

@@ -31,11 +31,21 @@ struct MapOptions {
     std::size_t chunk = 0;  // items a thread takes at a time; 0 chooses
 };
 
-// One computed item: its index and either its value or the exception its computation threw.
+// One computed item of OrderedMap: its index and either its value or the exception its
+// computation threw.
 template <class R>
 struct MapItem {
     std::size_t index = 0;
     std::optional<R> value;
+    std::exception_ptr error;
+};
+
+// One item of OrderedStream: its index, the data as the work left it, and the exception the work
+// threw, if it did.
+template <class T>
+struct StreamItem {
+    std::size_t index = 0;
+    T data{};
     std::exception_ptr error;
 };
 
@@ -44,24 +54,89 @@ std::string ErrorText(const std::exception_ptr &error);
 
 namespace detail {
 
-// How many items a thread takes at a time: enough to make the hand-over cheap beside the work,
-// few enough that every thread gets several chunks of a short run.
+// How many items a thread takes at a time when the count is known: enough to make the hand-over
+// cheap beside the work, few enough that every thread gets several chunks of a short run.
 std::size_t ChunkSize(std::size_t count, int threads, std::size_t requested);
+
+// The largest chunk, and the one a stream of unknown length grows to: 1, 2, 4, … items, so that a
+// short stream of slow items is shared among the threads too.
+inline constexpr std::size_t kLargestChunk = 256;
 
 // Chunks in flight at once, per thread: the memory bound, and the slack that lets fast chunks run
 // ahead of a slow one that the output is waiting for.
 inline constexpr std::size_t kChunksPerThread = 4;
 
-template <class R, class Compute>
-void ComputeInto(MapItem<R> &item, std::size_t index, Compute &compute) {
-    item.index = index;
-    item.value.reset();
+template <class Item, class Work>
+void WorkOn(Item &item, Work &work) {
     item.error = nullptr;
     try {
-        item.value.emplace(compute(index));
+        work(item);
     } catch (...) {
         item.error = std::current_exception();
     }
+}
+
+// The engine of both maps. fill(item, index) readies the next item, false when there is none;
+// work(item) runs on any thread, its exception captured in item.error; drain(item) hears items in
+// order, false to stop. fill and drain are each called one at a time, in index order. Chunks of
+// `chunk` items, or growing to kLargestChunk when `grow`.
+template <class Item, class Fill, class Work, class Drain>
+bool RunChunked(int threads, std::size_t chunk, bool grow, Fill &fill, Work &work, Drain &drain) {
+    if (threads == 1) {
+        Item item;
+        for (std::size_t index = 0; fill(item, index); ++index) {
+            WorkOn(item, work);
+            if (!drain(item)) return false;
+        }
+        return true;
+    }
+    const std::size_t tokens = static_cast<std::size_t>(threads) * kChunksPerThread;
+    // A chunk in flight never shares its slot: chunks leave the output stage in order, and at most
+    // `tokens` of them are in flight, so chunk k's slot k % tokens was freed by chunk k − tokens.
+    struct Chunk {
+        std::size_t size = 0;
+        std::vector<Item> items;
+    };
+    std::vector<Chunk> slots(tokens);
+    std::size_t chunks = 0, next = 0, size = grow ? 1 : chunk;
+    bool ended = false;
+    std::atomic<bool> stopped = false;  // set by the output stage, read by the input stage
+    std::optional<oneapi::tbb::global_control> moreThreads;
+    if (threads > AvailableThreads())
+        moreThreads.emplace(oneapi::tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
+    using oneapi::tbb::filter_mode;
+    using oneapi::tbb::make_filter;
+    auto input = [&](oneapi::tbb::flow_control &fc) -> Chunk * {
+        Chunk &c = slots[chunks % tokens];
+        c.size = 0;
+        if (c.items.size() < size) c.items.resize(size);
+        while (!ended && !stopped && c.size < size) {
+            if (fill(c.items[c.size], next)) ++c.size, ++next;
+            else ended = true;
+        }
+        if (c.size == 0) {
+            fc.stop();
+            return nullptr;
+        }
+        ++chunks;
+        if (grow) size = std::min(size * 2, chunk);
+        return &c;
+    };
+    auto parallel = [&](Chunk *c) {
+        for (std::size_t k = 0; k < c->size; ++k) WorkOn(c->items[k], work);
+        return c;
+    };
+    auto output = [&](Chunk *c) {
+        for (std::size_t k = 0; k < c->size && !stopped; ++k)
+            if (!drain(c->items[k])) stopped = true;
+    };
+    oneapi::tbb::task_arena arena(threads);
+    arena.execute([&] {
+        oneapi::tbb::parallel_pipeline(tokens, make_filter<void, Chunk *>(filter_mode::serial_in_order, input) &
+                                                   make_filter<Chunk *, Chunk *>(filter_mode::parallel, parallel) &
+                                                   make_filter<Chunk *, void>(filter_mode::serial_in_order, output));
+    });
+    return !stopped;
 }
 
 }  // namespace detail
@@ -77,59 +152,35 @@ void ComputeInto(MapItem<R> &item, std::size_t index, Compute &compute) {
 template <class R, class Compute, class Consume>
 bool OrderedMap(std::size_t count, Compute &&compute, Consume &&consume, const MapOptions &options = {}) {
     const int threads = ResolveThreads(options.threads);
-    if (count == 0) return true;
-    MapItem<R> single;
-    if (threads == 1) {
-        for (std::size_t i = 0; i < count; ++i) {
-            detail::ComputeInto(single, i, compute);
-            if (!consume(single)) return false;
-        }
+    auto fill = [&](MapItem<R> &item, std::size_t index) {
+        if (index >= count) return false;
+        item.index = index;
+        item.value.reset();
         return true;
-    }
-    const std::size_t chunk = detail::ChunkSize(count, threads, options.chunk);
-    const std::size_t chunks = (count + chunk - 1) / chunk;
-    const std::size_t tokens = std::min(chunks, static_cast<std::size_t>(threads) * detail::kChunksPerThread);
-    // A chunk in flight never shares its slot: chunks leave the output stage in order, and at most
-    // `tokens` of them are in flight, so chunk k's slot k % tokens was freed by chunk k − tokens.
-    struct Chunk {
-        std::size_t first = 0, size = 0;
-        std::vector<MapItem<R>> items;
     };
-    std::vector<Chunk> slots(tokens);
-    std::size_t next = 0;
-    std::atomic<bool> stopped = false;  // set by the output stage, read by the input stage
-    std::optional<oneapi::tbb::global_control> moreThreads;
-    if (threads > AvailableThreads())
-        moreThreads.emplace(oneapi::tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
-    oneapi::tbb::task_arena arena(threads);
-    arena.execute([&] {
-        oneapi::tbb::parallel_pipeline(
-            tokens,
-            oneapi::tbb::make_filter<void, Chunk *>(oneapi::tbb::filter_mode::serial_in_order,
-                                                    [&](oneapi::tbb::flow_control &fc) -> Chunk * {
-                                                        if (next == chunks || stopped) {
-                                                            fc.stop();
-                                                            return nullptr;
-                                                        }
-                                                        Chunk &c = slots[next % tokens];
-                                                        c.first = next * chunk;
-                                                        c.size = std::min(chunk, count - c.first);
-                                                        c.items.resize(c.size);
-                                                        ++next;
-                                                        return &c;
-                                                    }) &
-                oneapi::tbb::make_filter<Chunk *, Chunk *>(oneapi::tbb::filter_mode::parallel,
-                                                           [&](Chunk *c) {
-                                                               for (std::size_t k = 0; k < c->size; ++k)
-                                                                   detail::ComputeInto(c->items[k], c->first + k, compute);
-                                                               return c;
-                                                           }) &
-                oneapi::tbb::make_filter<Chunk *, void>(oneapi::tbb::filter_mode::serial_in_order, [&](Chunk *c) {
-                    for (std::size_t k = 0; k < c->size && !stopped; ++k)
-                        if (!consume(c->items[k])) stopped = true;
-                }));
-    });
-    return !stopped;
+    auto work = [&](MapItem<R> &item) { item.value.emplace(compute(item.index)); };
+    auto drain = [&](MapItem<R> &item) -> bool { return consume(item); };
+    return detail::RunChunked<MapItem<R>>(threads, detail::ChunkSize(count, threads, options.chunk), false, fill,
+                                          work, drain);
+}
+
+// The same for inputs that come one at a time, such as the rows of a file being read: while
+// produce(data) fills `data` with the next input (a slot reused from an earlier item: assign
+// every field) and returns true, work(data) changes it in place on any thread, and consume hears
+// every StreamItem in order. produce is called one at a time, in order, never ahead of the
+// chunks in flight; an exception it throws ends the stream and reaches the caller, as one that
+// consume throws does. Everything else is as for OrderedMap.
+template <class T, class Produce, class Work, class Consume>
+bool OrderedStream(Produce &&produce, Work &&work, Consume &&consume, const MapOptions &options = {}) {
+    const int threads = ResolveThreads(options.threads);
+    auto fill = [&](StreamItem<T> &item, std::size_t index) {
+        item.index = index;
+        return static_cast<bool>(produce(item.data));
+    };
+    auto workOn = [&](StreamItem<T> &item) { work(item.data); };
+    auto drain = [&](StreamItem<T> &item) -> bool { return consume(item); };
+    const std::size_t chunk = options.chunk > 0 ? options.chunk : detail::kLargestChunk;
+    return detail::RunChunked<StreamItem<T>>(threads, chunk, options.chunk == 0, fill, workOn, drain);
 }
 
 }  // namespace studies

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <ios>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input/DamInput.h"
@@ -96,6 +99,74 @@ TEST(OrderedMap, StopsWhenTheConsumerSaysSoAndDoesNotRunFarAhead) {
     // Nothing is computed beyond the chunks in flight: memory does not grow with the count.
     EXPECT_LT(maxLead, threads * detail::kChunksPerThread * chunk);
     EXPECT_LT(furthest.load(), 150'000u + threads * detail::kChunksPerThread * chunk);
+}
+
+TEST(OrderedStream, InputsOfUnknownNumberComeBackInOrderWhateverTheThreads) {
+    const std::size_t count = 5'003;
+    auto run = [&](int threads) {
+        std::size_t produced = 0, maxAhead = 0;
+        std::vector<std::string> out;
+        const bool whole = OrderedStream<std::string>([&](std::string &data) {
+            if (produced == count) return false;
+            data = std::to_string(produced++);
+            return true;
+        }, [](std::string &data) {
+            if (data.back() == '7') throw std::runtime_error("row " + data);
+            data += "!";
+        }, [&](StreamItem<std::string> &item) {
+            EXPECT_EQ(item.index, out.size());
+            maxAhead = std::max(maxAhead, produced - item.index);
+            out.push_back(item.error ? ErrorText(item.error) : item.data);
+            return true;
+        }, MapOptions{threads, 0});
+        EXPECT_TRUE(whole);
+        // The reading never runs further ahead than the chunks in flight.
+        EXPECT_LE(maxAhead, static_cast<std::size_t>(threads) * detail::kChunksPerThread * detail::kLargestChunk);
+        return out;
+    };
+    const std::vector<std::string> one = run(1);
+    ASSERT_EQ(one.size(), count);
+    EXPECT_EQ(one[3], "3!");
+    EXPECT_EQ(one[17], "непредвиденная ошибка: row 17");
+    EXPECT_EQ(run(2), one);
+    EXPECT_EQ(run(5), one);
+}
+
+TEST(OrderedStream, AReadingFailureReachesTheCaller) {
+    for (int threads : {1, 2}) {
+        int produced = 0;
+        EXPECT_THROW(OrderedStream<int>([&](int &data) {
+            if (produced == 300) throw std::ios_base::failure("read");
+            data = produced++;
+            return true;
+        }, [](int &) {}, [](StreamItem<int> &) { return true; }, MapOptions{threads, 0}),
+                     std::ios_base::failure);
+    }
+}
+
+// A batch of a few slow dams must not run on one thread: the first two items run at the same time.
+TEST(OrderedStream, AShortRunOfSlowItemsIsShared) {
+    auto together = [](auto runTwo) {
+        // Each waits for the other to start; on one thread the first waits in vain.
+        std::atomic<int> started = 0;
+        std::atomic<bool> waitedInVain = false;
+        runTwo([&] {
+            ++started;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (started < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+            if (started < 2) waitedInVain = true;
+        });
+        return started == 2 && !waitedInVain;
+    };
+    EXPECT_TRUE(together([](auto slow) {
+        int produced = 0;
+        OrderedStream<int>([&](int &d) { return d = produced, produced++ < 2; }, [&](int &) { slow(); },
+                           [](StreamItem<int> &) { return true; }, MapOptions{2, 0});
+    }));
+    EXPECT_TRUE(together([](auto slow) {
+        OrderedMap<int>(2, [&](std::size_t) { return slow(), 0; }, [](MapItem<int> &) { return true; },
+                        MapOptions{2, 0});
+    }));
 }
 
 TEST(OrderedMap, EmptyRunsAndThreadCounts) {
