@@ -19,7 +19,8 @@
 namespace studies {
 
 // The five results a study summarises: the first five of kResultFields (ExitHeight, EntryHeight,
-// QBody, QFound, QTotal), the ones the main window shows.
+// QBody, QFound, QTotal), the ones the main window shows; heights in m, discharges in m³/day, and
+// their statistics in the same units.
 inline constexpr std::size_t kStudyResultCount = 5;
 const ResultField &StudyResult(std::size_t k);
 
