@@ -40,11 +40,11 @@ TForm1 *CreateWindows(unsigned pauseSeconds, const std::function<void(const char
     std::unique_ptr<TZastav> splash = std::make_unique<TZastav>();
     splash->ShowNow();
     report("Zastav");
-    auto *form1 = new TForm1(Dam, Results, pauseSeconds);
+    auto *form1 = new TForm1(Dam, Results, State, pauseSeconds);
     report("Form1");
-    form1->Form2 = new TForm2(Dam, form1);
+    form1->Form2 = new TForm2(Dam, State, form1);
     report("Form2");
-    form1->Form3 = new TForm3(Dam, Results, form1);
+    form1->Form3 = new TForm3(Dam, Results, State, form1);
     report("Form3");
     form1->Form4 = new TForm4(form1);
     report("Form4");

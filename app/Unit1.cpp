@@ -9,14 +9,16 @@
 #include "app/Unit4.h"
 #include "input/Vvod.h"
 #include "picture/Unit3.h"
-#include "platform/Controls.h"
-#include "platform/MsgBox.h"
+#include "widgets/Controls.h"
+#include "widgets/MsgBox.h"
 #include "platform/NumText.h"
 #include "platform/Ticks.h"
-#include "platform/WindowCentring.h"
+#include "widgets/WindowCentring.h"
+#include "text/Captions.h"
 
 DamParams Dam;
 SeepageResults Results;
+AppState State;
 
 namespace {
 
@@ -26,10 +28,10 @@ const char *const kResultLabelNames[5] = {"Label1", "Label5", "Label2", "Label3"
 
 }  // namespace
 
-TForm1::TForm1(DamParams &dam, SeepageResults &res, unsigned pauseSeconds, QWidget *parent)
+TForm1::TForm1(DamParams &dam, SeepageResults &res, AppState &state, unsigned pauseSeconds, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      dam_(dam), res_(res) {
+      dam_(dam), state_(state), res_(res) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("  Фильтрационные процессы в грунтовых плотинах"));
     setFixedSize(582, 452);
@@ -82,21 +84,21 @@ QToolButton *TForm1::MakeButton(const char *name, const QString &caption, const 
 
 void TForm1::FormCreate(unsigned pauseSeconds) {
     const std::string sample = numtext::FloatToStrG(2.3);
-    dam_.DecimalComma = sample.size() > 1 && sample[1] == ',';
-    dam_.DamType = 0;
-    dam_.CalcDone = false;
-    dam_.PictureDrawn = true;
+    state_.DecimalComma = sample.size() > 1 && sample[1] == ',';
+    dam_.DamType = DamType::None;
+    state_.CalcDone = false;
+    state_.PictureDrawn = true;
     if (pauseSeconds > 0) ticks::PauseWholeSeconds(pauseSeconds);
 }
 
 void TForm1::SpeedButton2Click() {
     if (Form2) Form2->exec();
-    dam_.CalcDone = false;
+    state_.CalcDone = false;
     Compute();
 }
 
 void TForm1::SpeedButton4Click() {
-    if (dam_.CalcDone) {
+    if (state_.CalcDone) {
         if (Form3) Form3->Open();
     } else {
         ShowWarning(this, QStringLiteral("Расчет не выполнен!"));
@@ -117,6 +119,7 @@ void TForm1::Compute() {
             for (int i = 0; i < 5; ++i)
                 SetFittedText(Edits[i], QString::fromStdString(numtext::FormatFixed(r.*kShownResults[i].member, 10, 3)));
         });
+        state_.CalcDone = true;
     } catch (const SeepageError &e) {
         ShowError(this, QString::fromUtf8(e.what()));
     }

@@ -4,7 +4,8 @@
 #include <QWidget>
 #include <array>
 
-#include "input/DamParams.h"
+#include "seepage/DamParams.h"
+#include "widgets/AppState.h"
 #include "seepage/Seepage.h"
 
 class QFrame;
@@ -17,13 +18,14 @@ class TForm4;
 
 // The one instance of the dam parameters and of the results for the whole run.
 extern DamParams Dam;
+extern AppState State;
 extern SeepageResults Results;
 
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // pauseSeconds is the start-up pause of FormCreate; tests pass 0.
-    TForm1(DamParams &dam, SeepageResults &res, unsigned pauseSeconds = 3, QWidget *parent = nullptr);
+    TForm1(DamParams &dam, SeepageResults &res, AppState &state, unsigned pauseSeconds = 3, QWidget *parent = nullptr);
 
     QFrame *Panel1 = nullptr;
     QLabel *Image1 = nullptr;
@@ -49,5 +51,6 @@ private:
     QToolButton *MakeButton(const char *name, const QString &caption, const char *icon, QSize iconSize,
                             QRect geometry, Qt::ToolButtonStyle style);
     DamParams &dam_;
+    AppState &state_;
     SeepageResults &res_;
 };

@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "platform/Controls.h"
-#include "platform/WindowCentring.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowCentring.h"
 
 TForm4::TForm4(QWidget *parent)
     : QDialog(parent, kDialogBorder) {

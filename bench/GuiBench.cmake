@@ -1,2 +1,2 @@
 add_executable(bench_graph bench_graph.cpp)
-target_link_libraries(bench_graph PRIVATE tervin_gui benchmark::benchmark)
+target_link_libraries(bench_graph PRIVATE tervin_picture benchmark::benchmark)

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "TervinCalc.h"
+#include "calc/TervinCalc.h"
 
 namespace {
 

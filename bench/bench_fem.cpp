@@ -5,14 +5,14 @@
 #include "fem/FemCheck.h"
 #include "fem/SectionMesher.h"
 #include "fem/SectionModel.h"
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 
 namespace {
 
 DamParams DefaultDam(int type) {
     DamParams d;
     SetDefaultInputs(d);
-    d.DamType = type;
+    d.DamType = DamTypeFromNumber(type);
     CompleteAndValidate(d);
     return d;
 }

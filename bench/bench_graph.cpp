@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "graph/Grfunc.h"
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 #include "picture/Section.h"
 #include "platform/Canvas.h"
 
@@ -42,7 +42,7 @@ void DirectFrame(QImage &img) {
 DamParams ScreenedDam() {
     DamParams d;
     SetDefaultInputs(d);
-    d.DamType = 7;
+    d.DamType = DamType::PerviousScreenCutoff;
     d.ScreenK = 25;  // a screen more pervious than the body: the trace runs all 5000 chords
     CompleteAndValidate(d);
     return d;

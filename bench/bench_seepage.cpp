@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 #include "seepage/Seepage.h"
 
 namespace {
@@ -21,7 +21,7 @@ struct BenchDam {
 DamParams TypeOne() {
     DamParams d;
     SetDefaultInputs(d);
-    d.DamType = 1;
+    d.DamType = DamType::Impervious;
     return d;
 }
 
@@ -153,7 +153,7 @@ void BM_ComputeDefaults(benchmark::State &state) {
     for (auto _ : state) {
         DamParams d;
         SetDefaultInputs(d);
-        d.DamType = 6;
+        d.DamType = DamType::PerviousScreenBlanket;
         CompleteAndValidate(d);
         SeepageResults r;
         Compute(d, r);

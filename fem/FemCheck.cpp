@@ -17,10 +17,10 @@ constexpr double kMaxContrast = 1e9;
 // The thinnest part the mesh resolves, as a share of the dam's height.
 constexpr double kThinnestShare = 1e-3;
 
-bool Screened(const DamParams &d) { return IsScreenedType(d.DamType); }
-bool Pervious(const DamParams &d) { return d.DamType >= 3 && d.DamType <= 7; }
-bool HasBlanket(const DamParams &d) { return d.DamType == 6; }
-bool HasCutoff(const DamParams &d) { return d.DamType == 4 || d.DamType == 7; }
+bool Screened(const DamParams &d) { return ::IsScreened(d.DamType); }
+bool Pervious(const DamParams &d) { return ::HasPerviousFoundation(d.DamType); }
+bool HasBlanket(const DamParams &d) { return ::HasBlanket(d.DamType); }
+bool HasCutoff(const DamParams &d) { return ::HasCutoff(d.DamType); }
 
 struct ZoneK {
     double k;
@@ -30,7 +30,7 @@ struct ZoneK {
 }  // namespace
 
 const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
-    if (d.DamType < 1 || d.DamType > kDamTypeCount) return "Тип плотины должен быть от 1 до 7!";
+    if (!IsKnownType(d.DamType)) return "Тип плотины должен быть от 1 до 7!";
     for (const InputField &f : kInputFields)
         if (!std::isfinite(d.*f.member)) return "Исходные данные содержат недопустимое число!";
     if (!std::isfinite(o.elementSize) || o.elementSize < 0) return "Размер конечного элемента задан неверно!";

@@ -8,7 +8,7 @@
 #include "fem/FemError.h"
 #include "fem/FemMesh.h"
 #include "fem/SeepageSolver.h"
-#include "input/DamParams.h"
+#include "seepage/DamParams.h"
 #include "seepage/SectionGeometry.h"
 
 namespace fem {

@@ -10,11 +10,12 @@
 #include <QToolButton>
 #include <stdexcept>
 
-#include "DamInput.h"
-#include "platform/Controls.h"
-#include "platform/MsgBox.h"
+#include "seepage/DamInput.h"
+#include "widgets/Controls.h"
+#include "widgets/MsgBox.h"
 #include "platform/NumText.h"
-#include "platform/WindowCentring.h"
+#include "widgets/WindowCentring.h"
+#include "text/Captions.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ bool IsDialogKey(int key) { return key == Qt::Key_Escape || key == Qt::Key_Retur
 
 }  // namespace
 
-TForm2::TForm2(DamParams &dam, QWidget *parent)
+TForm2::TForm2(DamParams &dam, const AppState &state, QWidget *parent)
     : QDialog(parent, kDialogBorder),
-      dam_(dam) {
+      dam_(dam), state_(state) {
     setObjectName("Form2");
     setWindowTitle(QStringLiteral("  Ввод исходных данных"));
     setFixedSize(749, 467);
@@ -125,7 +126,7 @@ void TForm2::BuildControls() {
 }
 
 void TForm2::FormCreate() {
-    dam_.DamType = SelectedType();
+    dam_.DamType = DamTypeFromNumber(SelectedType());
     for (int n = 8; n <= kInputCount; ++n) Edits[n - 1]->setVisible(false);
 }
 
@@ -148,15 +149,15 @@ int TForm2::SelectedType() const {
 
 void TForm2::RadioButtonClick(int type) {
     if (!RadioButtons[type - 1]->isChecked()) return;
-    for (int n = 8; n <= kInputCount; ++n) Edits[n - 1]->setVisible(FieldVisibleForType(n, type));
+    for (int n = 8; n <= kInputCount; ++n) Edits[n - 1]->setVisible(FieldVisibleForType(n, DamTypeFromNumber(type)));
 }
 
 QChar TForm2::FormKeyPress(QChar key) const {
     const char16_t c = key.unicode();
     const bool allowed = c == 8 || c == u'+' || c == u',' || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
     if (!allowed) return QChar(27);
-    if (dam_.DecimalComma && c == u'.') return QChar(u',');
-    if (!dam_.DecimalComma && c == u',') return QChar(u'.');
+    if (state_.DecimalComma && c == u'.') return QChar(u',');
+    if (!state_.DecimalComma && c == u',') return QChar(u'.');
     return key;
 }
 
@@ -194,7 +195,7 @@ bool TForm2::FilterKey(QLineEdit *edit, QKeyEvent *key) {
 
 void TForm2::SpeedButton1Click() {
     try {
-        dam_.DamType = SelectedType();
+        dam_.DamType = DamTypeFromNumber(SelectedType());
         for (QLineEdit *edit : Edits)
             if (edit->text().isEmpty()) edit->setText(QStringLiteral("0"));
         for (int n = 0; n < kInputCount; ++n) {

@@ -4,7 +4,8 @@
 #include <QDialog>
 #include <array>
 
-#include "DamParams.h"
+#include "seepage/DamParams.h"
+#include "widgets/AppState.h"
 
 class QFrame;
 class QGroupBox;
@@ -16,7 +17,7 @@ class QToolButton;
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(DamParams &dam, QWidget *parent = nullptr);
+    TForm2(DamParams &dam, const AppState &state, QWidget *parent = nullptr);
 
     std::array<QLabel *, kInputCount> Labels{};
     std::array<QLineEdit *, kInputCount> Edits{};
@@ -44,4 +45,5 @@ private:
     void BuildControls();
     bool FilterKey(QLineEdit *edit, QKeyEvent *key);
     DamParams &dam_;
+    const AppState &state_;
 };

@@ -1,12 +1,7 @@
-// The cross-section drawing of the last computation, over the graph component's frame.
+// The cross-section on the graph component: the frame of an opening and the render core's drawing.
 #pragma once
 
-#include <QImage>
-#include <QSize>
-#include <QString>
-
-#include "input/DamParams.h"
-#include "seepage/Seepage.h"
+#include "render/Section.h"
 
 class TGrFunction;
 
@@ -14,13 +9,5 @@ class TGrFunction;
 // window does on each opening.
 void PrepareSectionFrame(TGrFunction &graph, const SeepageResults &res);
 
-// Draws the foundation, dam, screen, cutoff, blanket, water levels, depression curve and the
-// three lines of text. Never fails: odd data at worst draw nothing where they make no sense.
+// The render core's cross-section drawn on the component's picture.
 void DrawSection(TGrFunction &graph, const DamParams &dam, const SeepageResults &res);
-
-QString DischargeLine(const SeepageResults &res);
-QString CurveHeightsLine(const SeepageResults &res);
-
-// The picture of a window of `windowSize` (client area) drawn without a display: the frame and
-// the cross-section as the picture window shows them after its first tick.
-QImage RenderSectionPicture(const DamParams &dam, const SeepageResults &res, QSize windowSize);

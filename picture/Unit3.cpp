@@ -16,19 +16,12 @@
 #include "Section.h"
 #include "graph/Grfunc.h"
 #include "platform/Bitmap.h"
-#include "platform/Controls.h"
-#include "platform/MsgBox.h"
+#include "widgets/Controls.h"
+#include "widgets/MsgBox.h"
 
-namespace {
-
-// The graph component's size in the window's design, in pixels.
-const QSize kGraphDesignSize(547, 333);
-
-}  // namespace
-
-TForm3::TForm3(DamParams &dam, const SeepageResults &res, QWidget *parent)
+TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state, QWidget *parent)
     : QDialog(parent, kDialogBorder),
-      dam_(dam), res_(res) {
+      dam_(dam), res_(res), state_(state) {
     setObjectName("Form3");
     setWindowTitle(QStringLiteral("Фильтрация через тело грунтовой плотины"));
     resize(561, 438);
@@ -37,7 +30,7 @@ TForm3::TForm3(DamParams &dam, const SeepageResults &res, QWidget *parent)
     layout->setSpacing(0);
 
     Panel1 = NewPanel(this, "Panel1", 1);
-    Panel1->setFixedHeight(65);
+    Panel1->setFixedHeight(kButtonPanelHeight);
     SpeedButton1 = NewSpeedButton(Panel1, "SpeedButton1", QStringLiteral("Сохранить"), ":/assets/save.png",
                                   {32, 32}, {24, 8, 169, 49});
     SpeedButton1->setAutoRaise(true);
@@ -48,15 +41,15 @@ TForm3::TForm3(DamParams &dam, const SeepageResults &res, QWidget *parent)
     BitBtn1->setGeometry(248, 8, 169, 49);
     layout->addWidget(Panel1);
 
-    Panel2 = NewPanel(this, "Panel2", 3);
+    Panel2 = NewPanel(this, "Panel2", kPictureBevel);
     auto *inner = new QVBoxLayout(Panel2);
     inner->setContentsMargins(0, 0, 0, 0);
     // Created at its design size, so that its first layout, which an opening with extents that
     // make no window keeps, is the one of the design.
     GrFunction1 = new TGrFunction(Panel2, kGraphDesignSize);
     GrFunction1->setObjectName("GrFunction1");
-    GrFunction1->SetXstroca(QStringLiteral("L, м"));
-    GrFunction1->SetYstroca(QStringLiteral("Отметки Н, м."));
+    GrFunction1->SetXstroca(QString::fromUtf8(kSectionXCaption));
+    GrFunction1->SetYstroca(QString::fromUtf8(kSectionYCaption));
     inner->addWidget(GrFunction1);
     GrFunction1->installEventFilter(this);
     layout->addWidget(Panel2, 1);
@@ -112,16 +105,16 @@ void TForm3::GrFunction1Resize() {
 }
 
 void TForm3::FormActivate() {
-    dam_.PictureDrawn = false;
+    state_.PictureDrawn = false;
     PrepareSectionFrame(*GrFunction1, res_);
 }
 
 // The section must come after every frame drawing of an opening, the first paint's included,
 // or that frame would erase it; a tick that comes before the first paint waits for the next.
 void TForm3::Timer1Timer() {
-    if (dam_.PictureDrawn || GrFunction1->FirstPaintPending()) return;
+    if (state_.PictureDrawn || GrFunction1->FirstPaintPending()) return;
     DrawSection(*GrFunction1, dam_, res_);
-    dam_.PictureDrawn = true;
+    state_.PictureDrawn = true;
 }
 
 void TForm3::done(int result) {
@@ -131,7 +124,7 @@ void TForm3::done(int result) {
 
 void TForm3::FormClose() {
     shown_ = false;
-    dam_.PictureDrawn = false;
+    state_.PictureDrawn = false;
     GrFunction1->ClearCanvas();
 }
 
@@ -147,15 +140,3 @@ void TForm3::SpeedButton1Click() {
 }
 
 void TForm3::BitBtn1Click() { close(); }
-
-QImage RenderSectionPicture(const DamParams &dam, const SeepageResults &res, QSize windowSize) {
-    DamParams copy = dam;
-    TForm3 form(copy, res);
-    form.Timer1->stop();
-    form.resize(windowSize);
-    form.layout()->activate();
-    form.FormActivate();
-    form.GrFunction1->grab();  // its first paint, which redraws the frame with the blank texts
-    form.Timer1Timer();
-    return form.GrFunction1->Picture();
-}

@@ -3,7 +3,8 @@
 
 #include <QDialog>
 
-#include "input/DamParams.h"
+#include "seepage/DamParams.h"
+#include "widgets/AppState.h"
 #include "seepage/Seepage.h"
 
 class QFileDialog;
@@ -16,7 +17,7 @@ class TGrFunction;
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
-    TForm3(DamParams &dam, const SeepageResults &res, QWidget *parent = nullptr);
+    TForm3(const DamParams &dam, const SeepageResults &res, AppState &state, QWidget *parent = nullptr);
 
     TGrFunction *GrFunction1 = nullptr;
     QFrame *Panel1 = nullptr;
@@ -43,8 +44,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    DamParams &dam_;
+    const DamParams &dam_;
     const SeepageResults &res_;
+    AppState &state_;
     // From the showing to the close; a resize while hidden waits for the next opening's frame.
     bool shown_ = false;
 };

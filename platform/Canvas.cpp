@@ -40,13 +40,10 @@ void TCanvas::FillRect(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::Polyline(int x1, int y1, int x2, int y2) {
-    if (!picture_ || picture_->isNull()) return;
+    // A polyline of length zero marks nothing, whatever the pen's width.
+    if (!picture_ || picture_->isNull() || (x1 == x2 && y1 == y2)) return;
     QPainter &p = Painter();
     ApplyPen(p);
-    if (x1 == x2 && y1 == y2) {
-        if (Pen.Width > 1) p.drawPoint(x1, y1);
-        return;
-    }
     p.drawLine(x1, y1, x2, y2);
 }
 

@@ -47,11 +47,13 @@ public:
     TFont Font;
 
     void FillRect(int left, int top, int right, int bottom);
+    // A line from the first point to the second; nothing when the two are one point.
     void Polyline(int x1, int y1, int x2, int y2);
     void SetPixel(int x, int y, QColor color);
     void TextOut(int x, int y, const QString &text);
 
-    // Pixel height of a font of `points` at 96 dots per inch, rounded as the old platform did.
+    // Pixel height of a font of `points` at 96 dots per inch, rounded half up, so that 8 points are
+    // 11 pixels and 7 points 9 pixels on every machine and the texts keep their places in the frame.
     static int PixelSize(int points);
 
 private:

@@ -6,7 +6,8 @@
 
 namespace ticks {
 
-// Milliseconds of a monotonic clock, truncated to 32 bits as the old counter was.
+// Milliseconds of a monotonic clock, truncated to 32 bits: it wraps after about 49.7 days, and
+// callers compare differences of it, which stay right across the wrap.
 std::uint32_t TickCount();
 void SleepMs(unsigned ms);
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "input/DamParams.h"
+#include "seepage/DamParams.h"
 
 // The step of the body search, m, and the longest search that is carried out.
 inline constexpr double kBodyStep = 0.0001;

@@ -6,7 +6,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "input/DamParams.h"
+#include "seepage/DamParams.h"
 #include "seepage/BodySearch.h"
 #include "seepage/Interval.h"
 

@@ -101,6 +101,9 @@ inline Val Sqrt(const Val &a) {
     return Val(std::sqrt(a.raw()));
 }
 
+// The plain form, for formulas written once for both arithmetics.
+inline double Sqrt(double a) { return std::sqrt(a); }
+
 inline Val Ln(const Val &a) {
     if (a.fault()) return a;
     if (a.raw() < 0 || std::isnan(a.raw())) return Val::Fault(FpFault::Invalid);

@@ -1,18 +1,20 @@
 // The cross-section's parts placed as the picture places them.
 #include "SectionGeometry.h"
 
+#include "Seepage.h"
+
 SectionGeometry SectionGeometryOf(const DamParams &d, double plotXmax) {
     SectionGeometry g;
     g.damType = d.DamType;
-    g.screened = IsScreenedType(d.DamType);
-    g.pervious = d.DamType >= 3 && d.DamType <= 7;
-    g.hasCutoff = d.DamType == 4 || d.DamType == 7;
-    g.hasBlanket = d.DamType == 6;
+    g.screened = IsScreened(d.DamType);
+    g.pervious = HasPerviousFoundation(d.DamType);
+    g.hasCutoff = HasCutoff(d.DamType);
+    g.hasBlanket = HasBlanket(d.DamType);
 
     g.blanketStartX = 0.1 * plotXmax;
     g.screenToeX = 0.1 * plotXmax + d.BlanketLength;
     g.toeX = 0.1 * plotXmax + d.BlanketLength + d.ScreenThick;
-    g.downToeX = g.toeX + (d.UpSlope + d.DownSlope) * d.DamHeight + d.CrestWidth;
+    g.downToeX = g.toeX + seepage::BaseWidthPlain(d);
     g.crestUpX = g.toeX + d.DamHeight * d.UpSlope;
     g.crestDownX = g.toeX + d.DamHeight * d.UpSlope + d.CrestWidth;
 

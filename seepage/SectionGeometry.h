@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "input/DamParams.h"
+#include "seepage/DamParams.h"
 
 // A point of the cross-section: x in metres from the picture's left edge, y in metres above the
 // ground surface (the dam's base); the foundation layers lie at negative y.
@@ -17,7 +17,7 @@ struct SectionPoint {
 using SectionPolygon = std::vector<SectionPoint>;
 
 struct SectionGeometry {
-    int damType = 0;
+    DamType damType = DamType::None;
     bool screened = false;    // a screen on the upstream slope (types 2, 5, 6, 7)
     bool pervious = false;    // foundation layers are drawn under the dam (types 3 to 7)
     bool hasCutoff = false;   // types 4 and 7

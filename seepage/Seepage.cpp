@@ -3,48 +3,56 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "Checked.h"
 
 const char *const kExtentsTooLargeMessage = "Размеры плотины слишком велики для построения рисунка!";
 
-const char *FpFaultMessage(FpFault fault) {
-    switch (fault) {
-    case FpFault::DivByZero: return "Floating point division by zero";
-    case FpFault::Invalid: return "Invalid floating point operation";
-    case FpFault::Overflow: return "Floating point overflow";
-    }
-    return "Invalid floating point operation";
-}
-
-void RaiseFpFault(FpFault fault) { throw SeepageError(FpFaultMessage(fault)); }
-
 namespace seepage {
 namespace {
 
 void GuardZero(double &v) {
-    if (v == 0) v = 1e-10;
+    if (v == 0) v = kZeroGuard;
 }
 
-// Width of the dam's base, the start of every path under and through the dam.
-Num BaseWidth(const DamParams &d) { return (Num(d.UpSlope) + d.DownSlope) * d.DamHeight + d.CrestWidth; }
+double Plain(double v) { return v; }
+double Plain(const Num &v) { return v.v(); }
 
-// The screen's thickness as an equivalent length of body soil, measured along the upstream slope.
-Num ScreenExtraLength(const DamParams &d) {
-    const Num extraThick = (Num(d.BodyK) / d.ScreenK - 1) * d.ScreenThick;
-    return Sqrt(Num(d.UpSlope) * d.UpSlope + 1) * extraThick;
+// The formulas below are written once for both arithmetics: Num, which throws the first fault
+// in the order the formula is written, and plain double, which never throws.
+template <class T>
+T BaseWidthOf(const DamParams &d) {
+    return (T(d.UpSlope) + T(d.DownSlope)) * T(d.DamHeight) + T(d.CrestWidth);
+}
+
+template <class T>
+T ScreenLengthOf(const DamParams &d) {
+    const T extraThick = (T(d.BodyK) / T(d.ScreenK) - T(1)) * T(d.ScreenThick);
+    return Sqrt(T(d.UpSlope) * T(d.UpSlope) + T(1)) * extraThick;
+}
+
+// The parabola y² = e² + (H² − e²)·(i·step/span) from the exit height e to the height H.
+template <class T>
+T ParabolaHeightOf(const T &e, const T &h, int i, const T &step, const T &span) {
+    return Sqrt(e * e + (h * h - e * e) * T(i) * step / span);
 }
 
 }  // namespace
 
+double BaseWidth(const DamParams &d) { return BaseWidthOf<Num>(d).v(); }
+double BaseWidthPlain(const DamParams &d) { return BaseWidthOf<double>(d); }
+double ScreenLength(const DamParams &d) { return ScreenLengthOf<Num>(d).v(); }
+double ScreenLengthPlain(const DamParams &d) { return ScreenLengthOf<double>(d); }
+
 double FoundCoef(double t, double l) {
     const Num T = t, L = l;
-    const Num x = Num(0.282025) * T / L + 0.002905 - Num(0.012) * T * T / L / L;
+    const Num x = Num(kFoundLinear) * T / L + kFoundConstant - Num(kFoundQuadratic) * T * T / L / L;
     return x > 0 ? Sqrt(x).v() : 0.0;
 }
 
-double CutoffCoef(double l, double t) {
-    return (Num(1) / (Num(2.10271) * l / 2 / t + 0.81008)).v();
+double CutoffCoef(double t, double l) {
+    return (Num(1) / (Num(kCutoffSlope) * l / 2 / t + kCutoffConstant)).v();
 }
 
 double LayeredFoundation(const DamParams &d) {
@@ -69,7 +77,7 @@ double CutoffFoundation(DamParams &d) {
     const Num k1 = d.Layer1K, k2 = d.Layer2K, kc = d.CutoffK, tc = d.CutoffThick;
     const bool layer2 = t2 != 0 && k2 != 0;
     auto term = [&](Num k, Num extraThick, Num t) {
-        return head * k * CutoffCoef((baseWidth + extraThick).v(), t.v());
+        return head * k * CutoffCoef(t.v(), (baseWidth + extraThick).v());
     };
     bool anyRule = false;
     Num qFound = 0;
@@ -112,14 +120,14 @@ double BlanketFoundation(DamParams &d) {
         foundK = Sqrt(Num(d.Layer1K) * d.Layer2K);
         foundThick = Num(d.Layer1Thick) + d.Layer2Thick;
     }
-    if (foundK == 0) foundK = 1e-10;
+    if (foundK == 0) foundK = kZeroGuard;
     GuardZero(d.BlanketThick);
     const Num blanketThick = d.BlanketThick, upSlope = d.UpSlope, upLevel = d.UpLevel;
     const Num downLevel = d.DownLevel, screenK = d.ScreenK, screenThick = d.ScreenThick;
     const Num s = Num(d.BlanketK) / foundK / blanketThick / (foundThick - blanketThick);
-    const Num alpha = s < 1e-10 ? Val(1e-10) : Sqrt(s);
+    const Num alpha = s < kZeroGuard ? Val(kZeroGuard) : Sqrt(s);
     const Num reach = Tanh(alpha * d.BlanketLength) / alpha / (foundThick - blanketThick);
-    const Num extraLength = (foundThick - downLevel) * 0.4;
+    const Num extraLength = (foundThick - downLevel) * kBlanketExitLengthFactor;
     const Num pathLength = BaseWidth(d) - downLevel * d.DownSlope;
     const Num l = pathLength + extraLength;
     const Num quadC = ((upLevel + foundThick) * (upLevel + foundThick) - downLevel * downLevel) / l;
@@ -134,56 +142,79 @@ double BlanketFoundation(DamParams &d) {
 namespace {
 
 // The entry search's trace; `accept` hears every point that lies inside the body, the exit
-// point first. Returns the height of the last one.
-template <class Accept>
-double TraceEntry(const DamParams &d, double exitHeight, Accept accept) {
-    const Num upSlope = d.UpSlope, upLevel = d.UpLevel, e = exitHeight;
-    const Num extraLength = ScreenExtraLength(d);
-    const Num xEnd = upLevel * upSlope - extraLength;
-    const Num xStart = BaseWidth(d) - e * d.DownSlope;
-    const Num span = xStart - xEnd;
-    const Num step = span / kEntrySteps;
-    Num x = xStart, y = e;
-    accept(x.v(), y.v());
+// point first. Returns the height of the last one. In plain arithmetic the trace also ends where
+// exit and entry share one vertical or a point is not a finite number.
+template <class T, class Accept>
+double TraceEntryOf(const DamParams &d, double exitHeight, Accept accept) {
+    constexpr bool plain = std::is_same_v<T, double>;
+    const T upSlope = d.UpSlope, upLevel = d.UpLevel, e = exitHeight;
+    const T extraLength = ScreenLengthOf<T>(d);
+    const T xEnd = upLevel * upSlope - extraLength;
+    const T xStart = BaseWidthOf<T>(d) - e * T(d.DownSlope);
+    const T span = xStart - xEnd;
+    T x = xStart, y = e;
+    accept(Plain(x), Plain(y));
+    if (plain && Plain(span) == 0) return Plain(y);
+    const T step = span / T(kEntrySteps);
     for (int i = 1; i <= kEntrySteps; ++i) {
-        const Num xNext = x - step;
-        const Num yNext = Sqrt(e * e + (upLevel * upLevel - e * e) * i * step / span);
-        const Num faceX = yNext * upSlope;
+        const T xNext = x - step;
+        const T yNext = ParabolaHeightOf<T>(e, upLevel, i, step, span);
+        if (plain && !(std::isfinite(Plain(xNext)) && std::isfinite(Plain(yNext)))) break;
+        const T faceX = yNext * upSlope;
         if (xNext < faceX) break;
         x = xNext;
         y = yNext;
-        accept(x.v(), y.v());
+        accept(Plain(x), Plain(y));
     }
-    return y.v();
+    return Plain(y);
+}
+
+template <class T>
+std::vector<CurvePoint> BodyParabolaOf(const DamParams &d, double exitHeight, int steps) {
+    const T upLevel = d.UpLevel, e = exitHeight;
+    const T xEnd = upLevel * T(d.UpSlope);
+    const T xStart = BaseWidthOf<T>(d) - e * T(d.DownSlope);
+    const T span = xStart - xEnd;
+    std::vector<CurvePoint> points{{Plain(xStart), Plain(e)}};
+    if (Plain(span) == 0 || steps < 1) return points;
+    const T step = span / T(steps);
+    T x = xStart;
+    for (int i = 1; i <= steps; ++i) {
+        x = x - step;
+        const T y = ParabolaHeightOf<T>(e, upLevel, i, step, span);
+        points.push_back({Plain(x), Plain(y)});
+    }
+    return points;
 }
 
 }  // namespace
 
 double EntrySearch(const DamParams &d, double exitHeight) {
-    return TraceEntry(d, exitHeight, [](double, double) {});
+    return TraceEntryOf<Num>(d, exitHeight, [](double, double) {});
 }
 
 std::vector<CurvePoint> EntryTrace(const DamParams &d, double exitHeight) {
     std::vector<CurvePoint> points;
-    TraceEntry(d, exitHeight, [&points](double x, double y) { points.push_back({x, y}); });
+    TraceEntryOf<Num>(d, exitHeight, [&points](double x, double y) { points.push_back({x, y}); });
+    return points;
+}
+
+std::vector<CurvePoint> EntryTracePlain(const DamParams &d, double exitHeight) {
+    std::vector<CurvePoint> points;
+    TraceEntryOf<double>(d, exitHeight, [&points](double x, double y) { points.push_back({x, y}); });
     return points;
 }
 
 std::vector<CurvePoint> BodyParabola(const DamParams &d, double exitHeight, int steps) {
-    const Num upLevel = d.UpLevel, e = exitHeight;
-    const Num xEnd = upLevel * d.UpSlope;
-    const Num xStart = (Num(d.UpSlope) + d.DownSlope) * d.DamHeight + d.CrestWidth - e * d.DownSlope;
-    const Num span = xStart - xEnd;
-    std::vector<CurvePoint> points{{xStart.v(), e.v()}};
-    if (span == 0 || steps < 1) return points;
-    const Num step = span / steps;
-    Num x = xStart;
-    for (int i = 1; i <= steps; ++i) {
-        x = x - step;
-        const Num y = Sqrt(e * e + (upLevel * upLevel - e * e) * i * step / span);
-        points.push_back({x.v(), y.v()});
-    }
-    return points;
+    return BodyParabolaOf<Num>(d, exitHeight, steps);
+}
+
+std::vector<CurvePoint> BodyParabolaPlain(const DamParams &d, double exitHeight, int steps) {
+    return BodyParabolaOf<double>(d, exitHeight, steps);
+}
+
+double ParabolaHeight(double e, double h, int i, double step, double span) {
+    return ParabolaHeightOf<double>(e, h, i, step, span);
 }
 
 std::int32_t Ceil32(double v) {
@@ -197,11 +228,11 @@ std::int32_t Ceil32(double v) {
 void PictureExtents(const DamParams &d, SeepageResults &res) {
     const Num width = Num(d.BlanketLength) + d.ScreenThick + (Num(d.UpSlope) + d.DownSlope) * d.DamHeight +
                       d.CrestWidth;
-    res.PlotXmax = Ceil32((width * 1.3).v());
+    res.PlotXmax = Ceil32((width * kPlotMargin).v());
     res.PlotXmin = 0;
-    res.PlotYmax = Ceil32((Num(1.3) * d.DamHeight).v());
+    res.PlotYmax = Ceil32((Num(kPlotMargin) * d.DamHeight).v());
     res.PlotYmin = -Ceil32((Num(d.Layer1Thick) + d.Layer2Thick).v());
-    if (res.PlotYmin == 0) res.PlotYmin = -Ceil32((Num(0.1) * d.DamHeight).v());
+    if (res.PlotYmin == 0) res.PlotYmin = -Ceil32((Num(kPlotFloorDepth) * d.DamHeight).v());
 }
 
 }  // namespace seepage
@@ -215,21 +246,20 @@ void Compute(DamParams &d, SeepageResults &res, const PublishFn &publish) {
     GuardZero(d.ScreenThick);
     GuardZero(d.Layer1K);
 
-    const bool screened = IsScreenedType(d.DamType);
-    const double extraLength = screened ? ScreenExtraLength(d).v() : 0.0;
+    const bool screened = IsScreened(d.DamType);
+    const double extraLength = screened ? ScreenLength(d) : 0.0;
     const BodySearchResult body = BodySearch(d, screened, extraLength, &res.ExitHeight);
     res.ExitHeight = body.ExitHeight;
     res.QBody = body.QUp;
 
     switch (d.DamType) {
-    case 3: case 5: res.QFound = LayeredFoundation(d); break;
-    case 4: case 7: res.QFound = CutoffFoundation(d); break;
-    case 6: res.QFound = BlanketFoundation(d); break;
+    case DamType::Pervious: case DamType::PerviousScreen: res.QFound = LayeredFoundation(d); break;
+    case DamType::PerviousCutoff: case DamType::PerviousScreenCutoff: res.QFound = CutoffFoundation(d); break;
+    case DamType::PerviousScreenBlanket: res.QFound = BlanketFoundation(d); break;
     default: res.QFound = 0; break;
     }
     res.QTotal = (Num(res.QBody) + res.QFound).v();
     res.EntryHeight = screened ? EntrySearch(d, res.ExitHeight) : d.UpLevel;
     if (publish) publish(res);
     PictureExtents(d, res);
-    d.CalcDone = true;
 }

@@ -1,4 +1,13 @@
 // The seepage computation: results, foundation discharge, curve entry, picture extents.
+//
+// Units throughout: lengths and heights in metres, permeabilities (K) in metres per day,
+// discharges (Q) in cubic metres per day per metre of dam length; slopes are the horizontal run
+// per metre of height. Positions along the dam (x) are metres from the body's upstream toe,
+// heights (y) metres above its base.
+//
+// Functions named ...Plain compute the same formula in plain doubles and never throw: the drawing
+// uses them. The others are checked: an invalid operation, a division by zero or an overflow
+// throws SeepageError, the first fault in the order the formula is written.
 #pragma once
 
 #include <array>
@@ -6,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "input/DamParams.h"
+#include "seepage/DamParams.h"
 #include "seepage/BodySearch.h"
 #include "seepage/SeepageError.h"
 
@@ -40,26 +49,13 @@ inline constexpr std::array<ResultField, 9> kResultFields{{
     {"PlotYmax", &SeepageResults::PlotYmax},
 }};
 
-// The five results as the main window shows them, top to bottom, each with its caption.
-struct ShownResult {
-    const char *caption;
-    double SeepageResults::*member;
-};
-
-inline constexpr std::array<ShownResult, 5> kShownResults{{
-    {"Выход пъезометрической кривой на поверхность низового откоса, м", &SeepageResults::ExitHeight},
-    {"Выход пъезометрической кривой на поверхность верхового откоса, м", &SeepageResults::EntryHeight},
-    {"Фильтрационный расход через тело плотины, м3/сут.", &SeepageResults::QBody},
-    {"Фильтрационный расход под телом плотины, м3/сут.", &SeepageResults::QFound},
-    {"Общий фильтрационный расход через плотину, м3/сут.", &SeepageResults::QTotal},
-}};
 
 // Called once the five results are known and before the picture extents are computed,
 // the moment at which the main window shows them.
 using PublishFn = std::function<void(const SeepageResults &)>;
 
 // Runs the whole computation on the stored parameters. Writes the zero guards back into
-// `dam`, every result into `res`, and sets dam.CalcDone as its last step. Throws SeepageError
+// `dam` and every result into `res`. Throws SeepageError
 // on an arithmetic fault or on data the computation cannot handle; values stored before the
 // fault keep what they received.
 void Compute(DamParams &dam, SeepageResults &res, const PublishFn &publish = {});
@@ -67,13 +63,42 @@ void Compute(DamParams &dam, SeepageResults &res, const PublishFn &publish = {})
 // The chords of the entry search.
 inline constexpr int kEntrySteps = 5000;
 
+// What a zero divisor or thickness is replaced with so that the formulas stay finite.
+inline constexpr double kZeroGuard = 1e-10;
+// Coefficients of the fit of the foundation's form factor: √(a·T/L + b − c·T²/L²).
+inline constexpr double kFoundLinear = 0.282025;
+inline constexpr double kFoundConstant = 0.002905;
+inline constexpr double kFoundQuadratic = 0.012;
+// Coefficients of the fit of the cutoff's form factor: 1 / (a·L/(2T) + b).
+inline constexpr double kCutoffSlope = 2.10271;
+inline constexpr double kCutoffConstant = 0.81008;
+// Extra seepage length at the downstream toe over a blanketed foundation, per metre of
+// foundation thickness above the tailwater.
+inline constexpr double kBlanketExitLengthFactor = 0.4;
+// The picture's extents: the dam's width and height times this margin, and, over an impervious
+// base, a floor this fraction of the dam's height deep.
+inline constexpr double kPlotMargin = 1.3;
+inline constexpr double kPlotFloorDepth = 0.1;
+
 extern const char *const kExtentsTooLargeMessage;
 
 // Pieces of the computation, exposed so that tests and benchmarks can reach them alone.
 namespace seepage {
 
+// Width of the dam's base, (UpSlope + DownSlope)·DamHeight + CrestWidth, m.
+double BaseWidth(const DamParams &dam);
+double BaseWidthPlain(const DamParams &dam);
+// The screen's thickness as an equivalent length of body soil along the upstream slope:
+// √(UpSlope² + 1)·(BodyK / ScreenK − 1)·ScreenThick, m.
+double ScreenLength(const DamParams &dam);
+double ScreenLengthPlain(const DamParams &dam);
+// Height of the depression curve's parabola y² = e² + (h² − e²)·i·step/span, plain, m.
+double ParabolaHeight(double e, double h, int i, double step, double span);
+
+// Form factors of a pervious foundation of thickness t under a path of length l (m), and of a
+// cutoff of depth t under a path of length l (m): dimensionless.
 double FoundCoef(double t, double l);
-double CutoffCoef(double l, double t);
+double CutoffCoef(double t, double l);
 double LayeredFoundation(const DamParams &dam);
 double CutoffFoundation(DamParams &dam);
 double BlanketFoundation(DamParams &dam);
@@ -87,10 +112,14 @@ struct CurvePoint {
 
 // The points the entry search accepts, from the exit point to the entry point (screened types).
 std::vector<CurvePoint> EntryTrace(const DamParams &dam, double exitHeight);
+// The same trace in plain doubles; it also ends where exit and entry share one vertical or a
+// point is not a finite number.
+std::vector<CurvePoint> EntryTracePlain(const DamParams &dam, double exitHeight);
 // The parabola the picture draws for the unscreened types, at `steps` equal horizontal steps from
 // the exit point to the water's edge on the upstream face. Checked as the computation is: a
 // point that is not a finite number throws SeepageError.
 std::vector<CurvePoint> BodyParabola(const DamParams &dam, double exitHeight, int steps);
+std::vector<CurvePoint> BodyParabolaPlain(const DamParams &dam, double exitHeight, int steps);
 void PictureExtents(const DamParams &dam, SeepageResults &res);
 
 // Whole number not below v as a 32-bit integer; SeepageError outside that range.

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TervinCalc.h"
+#include "calc/TervinCalc.h"
 
 namespace calctest {
 

@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include "CalcTestRun.h"
-#include "Csv.h"
-#include "CurveTable.h"
-#include "Sweep.h"
-#include "UserText.h"
-#include "input/DamInput.h"
+#include "calc/Csv.h"
+#include "calc/CurveTable.h"
+#include "calc/Sweep.h"
+#include "calc/UserText.h"
+#include "seepage/DamInput.h"
 #include "platform/NumText.h"
 
 namespace {
@@ -56,7 +56,7 @@ struct BatchFile {
 SeepageResults Alone(int type, std::initializer_list<std::pair<double DamParams::*, double>> values, std::string *status) {
     DamParams dam;
     SetDefaultInputs(dam);
-    dam.DamType = type;
+    dam.DamType = DamTypeFromNumber(type);
     for (auto [member, value] : values) dam.*member = value;
     SeepageResults res;
     const InputCheck check = CompleteAndValidate(dam);
@@ -326,7 +326,7 @@ TEST(Curve, EndsAreTheExitAndTheEntryPoints) {
         ASSERT_EQ(run.status, kCalcOk) << run.err;
         const QJsonArray points = JsonArray(run.out);
         ASSERT_GE(points.size(), 2);
-        EXPECT_LE(points.size(), IsScreenedType(type) ? 20 : 21);
+        EXPECT_LE(points.size(), IsScreened(DamTypeFromNumber(type)) ? 20 : 21);
         const QJsonObject first = points.first().toObject(), last = points.last().toObject();
         EXPECT_EQ(first.value("y").toDouble(), res.value("ExitHeight").toDouble());
         EXPECT_NEAR(last.value("y").toDouble(), res.value("EntryHeight").toDouble(), 1e-12);
@@ -347,7 +347,7 @@ TEST(Curve, ANonFinitePointIsAFault) {
     EXPECT_EQ(run.out, "{\"error\":\"Invalid floating point operation\"}\n");
     DamParams dam;
     SetDefaultInputs(dam);
-    dam.DamType = 1;
+    dam.DamType = DamType::Impervious;
     dam.DownLevel = 1e9;
     SeepageResults res;
     Compute(dam, res);

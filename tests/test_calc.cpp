@@ -7,8 +7,8 @@
 #include <string>
 
 #include "CalcTestRun.h"
-#include "Sweep.h"
-#include "UserText.h"
+#include "calc/Sweep.h"
+#include "calc/UserText.h"
 #include "platform/NumText.h"
 
 namespace {

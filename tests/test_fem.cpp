@@ -10,7 +10,7 @@
 #include "fem/FemCheck.h"
 #include "fem/SectionMesher.h"
 #include "fem/SeepageSolver.h"
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 #include "seepage/Seepage.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 DamParams Defaults(int type) {
     DamParams dam;
     SetDefaultInputs(dam);
-    dam.DamType = type;
+    dam.DamType = DamTypeFromNumber(type);
     EXPECT_EQ(CompleteAndValidate(dam), InputCheck::Ok);
     return dam;
 }
@@ -175,7 +175,7 @@ TEST(FemCheck, OddDataGetsARussianMessage) {
         {2, [](DamParams &d) { d.ScreenThick = 1e-10; }, "Экран слишком тонок для расчета МКЭ!"},
         {5, [](DamParams &d) { d.ScreenK = 1e-10; }, "Коэффициент фильтрации экрана практически равен нулю по сравнению с телом плотины!"},
         {1, [](DamParams &d) { d.CrestWidth = std::numeric_limits<double>::quiet_NaN(); }, "Исходные данные содержат недопустимое число!"},
-        {1, [](DamParams &d) { d.DamType = 8; }, "Тип плотины должен быть от 1 до 7!"},
+        {1, [](DamParams &d) { d.DamType = DamTypeFromNumber(8); }, "Тип плотины должен быть от 1 до 7!"},
     };
     for (const OddCase &c : cases) {
         SCOPED_TRACE(c.message);

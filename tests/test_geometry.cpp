@@ -1,7 +1,7 @@
 // The cross-section's parts where the picture draws them.
 #include <gtest/gtest.h>
 
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 #include "seepage/SectionGeometry.h"
 
 namespace {
@@ -9,7 +9,7 @@ namespace {
 DamParams Defaults(int type) {
     DamParams dam;
     SetDefaultInputs(dam);
-    dam.DamType = type;
+    dam.DamType = DamTypeFromNumber(type);
     EXPECT_EQ(CompleteAndValidate(dam), InputCheck::Ok);
     return dam;
 }

@@ -19,7 +19,7 @@
 
 #include "ModalDriver.h"
 #include "graph/Grfunc.h"
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 #include "picture/Section.h"
 #include "picture/Unit3.h"
 #include "platform/Bitmap.h"
@@ -39,19 +39,20 @@ int CountColour(const QImage &img, QRgb colour) {
 struct Computed {
     explicit Computed(int type, void (*tweak)(DamParams &) = nullptr) {
         SetDefaultInputs(dam);
-        dam.DamType = type;
+        dam.DamType = DamTypeFromNumber(type);
         if (tweak) tweak(dam);
         CompleteAndValidate(dam);
         Compute(dam, res);
     }
     DamParams dam;
     SeepageResults res;
+    AppState state;
 };
 
 // A window of fixed size, shown, with the frame of its opening drawn. Its tests tick by hand:
 // a slow run must not tick while a dialog opens.
 struct Window {
-    explicit Window(Computed &c) : form(c.dam, c.res) {
+    explicit Window(Computed &c) : form(c.dam, c.res, c.state) {
         form.Timer1->stop();
         form.resize(1000, 700);
         form.show();
@@ -74,22 +75,22 @@ struct Window {
 
 TEST(PictureWindow, StateTable) {
     Computed c(1);
-    TForm3 form(c.dam, c.res);
+    TForm3 form(c.dam, c.res, c.state);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Фильтрация через тело грунтовой плотины"));
-    c.dam.PictureDrawn = true;  // as the main window leaves it at start-up
+    c.state.PictureDrawn = true;  // as the main window leaves it at start-up
     form.Timer1Timer();
-    EXPECT_TRUE(c.dam.PictureDrawn);
+    EXPECT_TRUE(c.state.PictureDrawn);
 
     form.resize(1000, 700);
     form.show();
     form.Timer1Timer();  // a tick before the first paint waits: that paint would erase the section
-    EXPECT_FALSE(c.dam.PictureDrawn);
+    EXPECT_FALSE(c.state.PictureDrawn);
     form.GrFunction1->grab();
-    EXPECT_FALSE(c.dam.PictureDrawn);  // opened: frame only
+    EXPECT_FALSE(c.state.PictureDrawn);  // opened: frame only
     Window probe(c);
     EXPECT_EQ(probe.Count(kBlue), 0);
     form.Timer1Timer();
-    EXPECT_TRUE(c.dam.PictureDrawn);  // drawn
+    EXPECT_TRUE(c.state.PictureDrawn);  // drawn
     const QImage drawn = form.GrFunction1->Picture();
     EXPECT_GT(CountColour(drawn, kBlue), 100);
     form.Timer1Timer();  // a later tick draws nothing more
@@ -97,19 +98,19 @@ TEST(PictureWindow, StateTable) {
 
     form.BitBtn1->click();  // closed: white, not yet ticked
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(c.dam.PictureDrawn);
+    EXPECT_FALSE(c.state.PictureDrawn);
     const QImage &white = form.GrFunction1->Picture();
     EXPECT_EQ(white.pixel(white.width() / 2, white.height() / 2), qRgb(255, 255, 255));
     form.Timer1Timer();  // closed, ticked: drawn into the hidden picture
-    EXPECT_TRUE(c.dam.PictureDrawn);
+    EXPECT_TRUE(c.state.PictureDrawn);
 
     // A new computation, then reopening: the new extents and texts.
     SetDefaultInputs(c.dam);
-    c.dam.DamType = 6;
+    c.dam.DamType = DamType::PerviousScreenBlanket;
     CompleteAndValidate(c.dam);
     Compute(c.dam, c.res);
     form.show();
-    EXPECT_FALSE(c.dam.PictureDrawn);
+    EXPECT_FALSE(c.state.PictureDrawn);
     EXPECT_EQ(form.GrFunction1->Xmax(), 50);
     EXPECT_EQ(form.GrFunction1->Text1(), QString(56, ' '));
     form.close();
@@ -122,8 +123,8 @@ TEST(PictureWindow, StateTable) {
 TEST(PictureWindow, FrameAndSectionShareTheSizeShownOnEveryOpening) {
     Computed c(7);
     const QSize asked(1000, 700), fitted(992, 669);
-    const QImage expected = RenderSectionPicture(c.dam, c.res, fitted);
-    TForm3 form(c.dam, c.res);
+    const QImage expected = DrawSectionPicture(c.dam, c.res, PictureAreaOf(fitted));
+    TForm3 form(c.dam, c.res, c.state);
     form.Timer1->stop();
     for (int opening = 1; opening <= 3; ++opening) {
         SCOPED_TRACE(opening);
@@ -144,11 +145,12 @@ TEST(PictureWindow, FrameAndSectionShareTheSizeShownOnEveryOpening) {
 // creation, that of its design size 547 x 333: axes and grid in that box, no tick labels.
 TEST(PictureWindow, AllZeroInputsDrawTheFrameOfTheDesignSize) {
     DamParams dam;
-    dam.DamType = 1;
+    dam.DamType = DamType::Impervious;
     SeepageResults res;
     Compute(dam, res);
     ASSERT_FALSE(res.PlotXmax > 0 && res.PlotYmax > res.PlotYmin);
-    TForm3 form(dam, res);
+    AppState state;
+    TForm3 form(dam, res, state);
     const GrLayout created = form.GrFunction1->Layout();
     EXPECT_EQ((std::array{created.AreaLeft, created.AreaBottom, created.AreaRight, created.AreaTop}),
               (std::array{109, 266, 434, 31}));
@@ -156,7 +158,7 @@ TEST(PictureWindow, AllZeroInputsDrawTheFrameOfTheDesignSize) {
     form.show();
     form.GrFunction1->grab();
     form.Timer1Timer();
-    EXPECT_TRUE(dam.PictureDrawn);
+    EXPECT_TRUE(state.PictureDrawn);
     const QImage &img = form.GrFunction1->Picture();
     EXPECT_EQ(img.size(), form.GrFunction1->size());
     const GrLayout &l = form.GrFunction1->Layout();
@@ -203,7 +205,7 @@ TEST(CrossSection, ColoursOfEachElement) {
         const double toeX = 0.1 * r.PlotXmax + d.BlanketLength + d.ScreenThick;
         const double downToeX = toeX + (d.UpSlope + d.DownSlope) * d.DamHeight + d.CrestWidth;
         const double screenToeX = toeX - d.ScreenThick;
-        const bool screened = IsScreenedType(type);
+        const bool screened = IsScreened(DamTypeFromNumber(type));
         // Outline and ground are black; the crest's middle is black.
         EXPECT_TRUE(w.Near(toeX + d.DamHeight * d.UpSlope + d.CrestWidth / 2, d.DamHeight, kBlack));
         EXPECT_TRUE(w.Near(r.PlotXmax * 0.97, 0, kBlack));
@@ -219,7 +221,7 @@ TEST(CrossSection, ColoursOfEachElement) {
         EXPECT_EQ(w.Near(screenToeX + d.DamHeight * d.UpSlope / 2, d.DamHeight / 2, kPurple), screened);
         EXPECT_EQ(w.Near(toeX + d.CutoffThick / 2, -d.CutoffDepth, kPurple), type == 4 || type == 7);
         EXPECT_EQ(w.Near(0.1 * r.PlotXmax + d.BlanketLength / 2, d.BlanketThick, kPurple), type == 6);
-        EXPECT_EQ(c.dam.PictureDrawn, true);
+        EXPECT_EQ(c.state.PictureDrawn, true);
         EXPECT_EQ(w.form.GrFunction1->Canvas().Pen.Color, QColor(Qt::black));
         EXPECT_EQ(w.form.GrFunction1->Canvas().Pen.Width, 1);
     }
@@ -233,7 +235,7 @@ TEST(CrossSection, NoTailwaterAtZeroAndNoFailureOnADegenerateCurve) {
 
     DamParams d;
     SetDefaultInputs(d);
-    d.DamType = 1;
+    d.DamType = DamType::Impervious;
     SeepageResults r;
     r.PlotXmax = 44;
     r.PlotYmax = 7;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 #include "seepage/Checked.h"
 #include "seepage/Seepage.h"
 
@@ -14,7 +14,7 @@ namespace {
 DamParams Accepted(int type, void (*tweak)(DamParams &) = nullptr) {
     DamParams dam;
     SetDefaultInputs(dam);
-    dam.DamType = type;
+    dam.DamType = DamTypeFromNumber(type);
     if (tweak) tweak(dam);
     EXPECT_EQ(CompleteAndValidate(dam), InputCheck::Ok);
     return dam;
@@ -56,7 +56,6 @@ TEST(Compute, DefaultsOfEveryType) {
         EXPECT_EQ(r.PlotXmin, 0);
         EXPECT_EQ(r.PlotYmax, 7);
         EXPECT_EQ(r.PlotYmin, c.ymin);
-        EXPECT_TRUE(dam.CalcDone);
     }
 }
 
@@ -79,7 +78,7 @@ TEST(BodySearch, StepCountAndRunningSum) {
 
 TEST(Compute, AllZeroInputsAfterCloseBox) {
     DamParams dam;
-    dam.DamType = 1;
+    dam.DamType = DamType::Impervious;
     const SeepageResults r = Computed(dam);
     EXPECT_EQ(dam.UpSlope, 1e-10);
     EXPECT_EQ(dam.DownSlope, 1e-10);
@@ -147,7 +146,7 @@ TEST(Compute, FoundationRules) {
 
 TEST(Compute, CutoffBelowLayerOneWithoutLayerTwoCountsTheCutoffOnly) {
     DamParams dam = Accepted(4, [](DamParams &d) { d.CutoffDepth = 4; });
-    const double expected = 4 * 10 * seepage::CutoffCoef(27.5 + (10 / 0.07 - 1) * 2, 2.5);
+    const double expected = 4 * 10 * seepage::CutoffCoef(2.5, 27.5 + (10 / 0.07 - 1) * 2);
     EXPECT_DOUBLE_EQ(Computed(dam).QFound, expected);
     EXPECT_DOUBLE_EQ(R3(expected), 0.304);
 }
@@ -203,7 +202,6 @@ TEST(Compute, FaultsStopWithTheirMessage) {
         } catch (const SeepageError &e) {
             EXPECT_STREQ(e.what(), c.message);
         }
-        EXPECT_FALSE(dam.CalcDone);
     }
 }
 
@@ -253,10 +251,19 @@ TEST(Compute, NonFiniteInputsFaultInsteadOfHanging) {
                 DamParams dam = Accepted(type);
                 dam.*f.member = bad;
                 SeepageResults res;
+                // Either a fault with its message, or nine results that are numbers, but for the
+                // entry of an unscreened dam, which is the headwater level as stored.
                 try {
                     Compute(dam, res);
-                } catch (const SeepageError &) {
-                    EXPECT_FALSE(dam.CalcDone);
+                    for (const ResultField &r : kResultFields) {
+                        const double v = res.*r.member;
+                        if (r.member == &SeepageResults::EntryHeight && !IsScreened(dam.DamType))
+                            EXPECT_TRUE(v == dam.UpLevel || (std::isnan(v) && std::isnan(dam.UpLevel))) << f.name << " " << type;
+                        else
+                            EXPECT_TRUE(std::isfinite(v)) << f.name << " " << type << " " << r.name;
+                    }
+                } catch (const SeepageError &e) {
+                    EXPECT_STRNE(e.what(), "") << f.name << " " << type;
                 }
             }
         }
@@ -266,7 +273,7 @@ TEST(Compute, NonFiniteInputsFaultInsteadOfHanging) {
 TEST(DamInput, CompletionAndChecks) {
     DamParams dam;
     SetDefaultInputs(dam);
-    dam.DamType = 1;
+    dam.DamType = DamType::Impervious;
     dam.Layer2Thick = 5;
     dam.Layer2K = 0;
     EXPECT_EQ(CompleteAndValidate(dam), InputCheck::Ok);
@@ -276,17 +283,17 @@ TEST(DamInput, CompletionAndChecks) {
     EXPECT_EQ(dam.Layer1K, 10);
 
     const std::pair<void (*)(DamParams &), InputCheck> cases[] = {
-        {[](DamParams &d) { d.DamType = 6; d.BlanketLength = 0; d.DamHeight = 0; }, InputCheck::Blanket},
+        {[](DamParams &d) { d.DamType = DamType::PerviousScreenBlanket; d.BlanketLength = 0; d.DamHeight = 0; }, InputCheck::Blanket},
         {[](DamParams &d) { d.DamHeight = 0; }, InputCheck::Dam},
         {[](DamParams &d) { d.UpLevel = -0.0; }, InputCheck::Dam},
-        {[](DamParams &d) { d.DamType = 3; d.Layer2Thick = 1; d.Layer1K = 0; }, InputCheck::Layer2},
-        {[](DamParams &d) { d.DamType = 5; d.Layer1K = 0; }, InputCheck::Layer1},
-        {[](DamParams &d) { d.DamType = 6; }, InputCheck::Ok},
+        {[](DamParams &d) { d.DamType = DamType::Pervious; d.Layer2Thick = 1; d.Layer1K = 0; }, InputCheck::Layer2},
+        {[](DamParams &d) { d.DamType = DamType::PerviousScreen; d.Layer1K = 0; }, InputCheck::Layer1},
+        {[](DamParams &d) { d.DamType = DamType::PerviousScreenBlanket; }, InputCheck::Ok},
     };
     for (const auto &[tweak, expected] : cases) {
         DamParams d;
         SetDefaultInputs(d);
-        d.DamType = 3;
+        d.DamType = DamType::Pervious;
         tweak(d);
         EXPECT_EQ(CompleteAndValidate(d), expected);
     }
@@ -296,7 +303,7 @@ TEST(DamInput, CompletionAndChecks) {
 TEST(DamInput, FieldVisibility) {
     auto visible = [](int type) {
         std::string s;
-        for (int f = 8; f <= 19; ++f) s += FieldVisibleForType(f, type) ? '1' : '0';
+        for (int f = 8; f <= 19; ++f) s += FieldVisibleForType(f, DamTypeFromNumber(type)) ? '1' : '0';
         return s;
     };
     EXPECT_EQ(visible(1), "000000000000");

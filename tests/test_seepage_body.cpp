@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 #include "seepage/BodyBracket.h"
 #include "seepage/BodyStep.h"
 #include "seepage/Seepage.h"
@@ -76,7 +76,7 @@ Outcome SearchChecked(const Dam &dam) {
 Dam TypeOne(void (*tweak)(DamParams &)) {
     Dam dam;
     SetDefaultInputs(dam.d);
-    dam.d.DamType = 1;
+    dam.d.DamType = DamType::Impervious;
     tweak(dam.d);
     return dam;
 }

@@ -21,20 +21,21 @@
 #include "app/Unit4.h"
 #include "app/Unit_Zastav.h"
 #include "input/Vvod.h"
-#include "platform/Controls.h"
+#include "widgets/Controls.h"
 #include "platform/Jpeg.h"
-#include "platform/WindowCentring.h"
+#include "widgets/WindowCentring.h"
 #include "platform/NumText.h"
 
 namespace {
 
 struct App {
-    App() : form1(dam, res, 0) {
-        form1.Form2 = new TForm2(dam, &form1);
+    App() : form1(dam, res, state, 0) {
+        form1.Form2 = new TForm2(dam, state, &form1);
         form1.Form4 = new TForm4(&form1);
     }
     DamParams dam;
     SeepageResults res;
+    AppState state;
     TForm1 form1;
     TForm2 &form2() { return *form1.Form2; }
     QString Field(int i) { return form1.Edits[i]->text(); }
@@ -59,9 +60,9 @@ TEST(MainWindow, PictureRefusedBeforeAComputation) {
 
 TEST(MainWindow, StartValuesAndLayout) {
     App app;
-    EXPECT_EQ(app.dam.DamType, 1);  // Form2's creation selected its first type
-    EXPECT_FALSE(app.dam.CalcDone);
-    EXPECT_TRUE(app.dam.PictureDrawn);
+    EXPECT_EQ(app.dam.DamType, DamType::Impervious);  // Form2's creation selected its first type
+    EXPECT_FALSE(app.state.CalcDone);
+    EXPECT_TRUE(app.state.PictureDrawn);
     EXPECT_EQ(app.form1.windowTitle(), QStringLiteral("  Фильтрационные процессы в грунтовых плотинах"));
     EXPECT_EQ(app.form1.size(), QSize(582, 452));
     EXPECT_EQ(app.form1.SpeedButton2->geometry(), QRect(7, 210, 290, 63));
@@ -78,7 +79,7 @@ TEST(MainWindow, InputThenComputePublishesFixedTexts) {
     // Close box before any accepted input: all nineteen values are zero.
     WhenModal<TForm2>([](TForm2 *f) { f->close(); });
     app.form1.SpeedButton2Click();
-    EXPECT_TRUE(app.dam.CalcDone);
+    EXPECT_TRUE(app.state.CalcDone);
     EXPECT_EQ(app.Field(0), QStringLiteral("     0.000"));
     EXPECT_EQ(app.dam.UpSlope, 1e-10);
 
@@ -87,7 +88,7 @@ TEST(MainWindow, InputThenComputePublishesFixedTexts) {
         f->SpeedButton1->click();
     });
     app.form1.SpeedButton2Click();
-    EXPECT_EQ(app.dam.DamType, 6);
+    EXPECT_EQ(app.dam.DamType, DamType::PerviousScreenBlanket);
     const char *expected[] = {"     0.523", "     1.567", "     0.480", "     2.772", "     3.252"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(app.Field(i), QString::fromLatin1(expected[i]));
 }
@@ -98,7 +99,7 @@ TEST(MainWindow, FaultKeepsFieldsAndShowsTheError) {
     WhenModal<TForm2>([](TForm2 *f) { f->SpeedButton1->click(); });
     app.form1.SpeedButton2Click();
     const QString before = app.Field(2);
-    ASSERT_TRUE(app.dam.CalcDone);
+    ASSERT_TRUE(app.state.CalcDone);
 
     WhenModal<TForm2>([](TForm2 *f) {
         f->RadioButtons[3]->setChecked(true);
@@ -110,7 +111,7 @@ TEST(MainWindow, FaultKeepsFieldsAndShowsTheError) {
     app.form1.SpeedButton2Click();
     EXPECT_EQ(seen.text, QStringLiteral("Floating point division by zero"));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_FALSE(app.dam.CalcDone);
+    EXPECT_FALSE(app.state.CalcDone);
     EXPECT_EQ(app.Field(2), before);
 }
 
@@ -181,14 +182,14 @@ TEST(InputForm, DefaultsAndVisibilityPerType) {
         for (int type = 1; type <= 7; ++type) {
             f->RadioButtons[type - 1]->setChecked(true);
             for (int n = 1; n <= kInputCount; ++n) {
-                EXPECT_EQ(f->Edits[n - 1]->isVisible(), FieldVisibleForType(n, type)) << type << " " << n;
+                EXPECT_EQ(f->Edits[n - 1]->isVisible(), FieldVisibleForType(n, DamTypeFromNumber(type))) << type << " " << n;
                 EXPECT_TRUE(f->Labels[n - 1]->isVisible());
             }
         }
         f->Edits[0]->setText("77");
         f->close();
     });
-    EXPECT_EQ(app.dam.DamType, 1);  // closing with the close box changes nothing
+    EXPECT_EQ(app.dam.DamType, DamType::Impervious);  // closing with the close box changes nothing
     WithForm(app, [](TForm2 *f) {
         EXPECT_EQ(f->Edits[0]->text(), QStringLiteral("5"));  // defaults again
         EXPECT_TRUE(f->RadioButtons[6]->isChecked());         // the last type stays chosen
@@ -229,7 +230,7 @@ void Type(QWidget *w, Qt::Key key, const QString &text, Qt::KeyboardModifiers mo
 TEST(InputForm, KeyFilter) {
     for (bool comma : {false, true}) {
         App app;
-        app.dam.DecimalComma = comma;
+        app.state.DecimalComma = comma;
         WithForm(app, [comma](TForm2 *f) {
             QLineEdit *e = f->Edits[1];
             e->clear();
@@ -308,7 +309,7 @@ TEST(InputForm, WhatAFailedAcceptLeavesStored) {
         EXPECT_EQ(f->Edits[1]->text(), QStringLiteral("0"));
         f->close();
     });
-    EXPECT_EQ(app.dam.DamType, 3);
+    EXPECT_EQ(app.dam.DamType, DamType::Pervious);
     EXPECT_EQ(app.dam.UpSlope, 2.5);   // converted before the bad field
     EXPECT_EQ(app.dam.UpLevel, 0);     // the bad field and those after keep their old values
     EXPECT_EQ(app.dam.BodyK, 0);
@@ -414,7 +415,7 @@ TEST(StartUp, OrderAndPause) {
     EXPECT_EQ(steps, (std::vector<std::string>{"Zastav", "Form1", "Form2", "Form3", "Form4", "hide", "destroy"}));
     EXPECT_GE(ms, 2000);
     EXPECT_LE(ms, 5000);  // the pause and the creation of four windows, under a sanitizer too
-    EXPECT_EQ(Dam.DamType, 1);
+    EXPECT_EQ(Dam.DamType, DamType::Impervious);
     for (QWidget *w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), QStringLiteral("Zastav"));
 }
 

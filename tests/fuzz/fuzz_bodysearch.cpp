@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "input/DamParams.h"
+#include "seepage/DamParams.h"
 #include "seepage/BodyBracket.h"
 #include "seepage/BodySearch.h"
 #include "seepage/BodyStep.h"

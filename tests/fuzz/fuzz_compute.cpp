@@ -7,14 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "CalcOptions.h"
-#include "CaseReader.h"
-#include "Csv.h"
-#include "CurveTable.h"
-#include "RowWriter.h"
-#include "TervinCalc.h"
-#include "UserText.h"
-#include "input/DamInput.h"
+#include "calc/CalcOptions.h"
+#include "calc/CaseReader.h"
+#include "calc/Csv.h"
+#include "calc/CurveTable.h"
+#include "calc/JsonWriter.h"
+#include "calc/RowWriter.h"
+#include "calc/TervinCalc.h"
+#include "calc/UserText.h"
+#include "seepage/DamInput.h"
 #include "platform/NumText.h"
 #include "seepage/Seepage.h"
 
@@ -33,7 +34,7 @@ void FuzzText(const std::uint8_t *data, std::size_t size) {
 
 bool ReadDam(const std::uint8_t *data, std::size_t size, DamParams &dam) {
     if (size < 1 + kInputCount * sizeof(double)) return false;
-    dam.DamType = data[0] % 9;  // 0 and 8 too: outside the range the form allows
+    dam.DamType = DamTypeFromNumber(data[0] % 9);  // 0 and 8 too: outside the range the form allows
     for (int i = 0; i < kInputCount; ++i) {
         std::memcpy(&(dam.*kInputFields[i].member), data + 1 + i * sizeof(double), sizeof(double));
     }
@@ -47,15 +48,13 @@ void FuzzCompute(const std::uint8_t *data, std::size_t size) {
     SeepageResults res;
     try {
         Compute(dam, res);
-        if (!dam.CalcDone) std::abort();
         numtext::FormatFixed(res.QTotal, 10, 3);
         numtext::TickLabel(res.PlotXmax);
     } catch (const SeepageError &) {
-        if (dam.CalcDone) std::abort();
         return;
     }
     // The curve table either holds finite numbers only or stops with the computation's fault.
-    if (dam.DamType < 1 || dam.DamType > kDamTypeCount) return;
+    if (!IsKnownType(dam.DamType)) return;
     const int points = 2 + (size > 200 ? data[200] : 0);
     try {
         for (const seepage::CurvePoint &p : CurveTable(dam, res, points))

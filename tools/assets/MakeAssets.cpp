@@ -13,6 +13,8 @@
 #include <optional>
 #include <cstdio>
 
+#include "seepage/Seepage.h"
+
 namespace {
 
 const QColor kWater(64, 132, 214), kWaterDeep(28, 78, 160), kSoil(196, 160, 104), kSoilDark(150, 112, 64);
@@ -43,7 +45,14 @@ struct DamShape {
     // Where a level `h` above the base meets the upstream and the downstream face.
     QPointF UpFace(double h) const { return {left + upRun * h / height, base - h}; }
     QPointF DownFace(double h) const { return {DownToe() - downRun * h / height, base - h}; }
-    double DownToe() const { return left + upRun + crest + downRun; }
+    double DownToe() const {
+        DamParams d;
+        d.UpSlope = upRun / height;
+        d.DownSlope = downRun / height;
+        d.DamHeight = height;
+        d.CrestWidth = crest;
+        return left + seepage::BaseWidthPlain(d);
+    }
     QPolygonF Outline() const {
         return QPolygonF({QPointF(left, base), UpFace(height), DownFace(height), QPointF(DownToe(), base)});
     }
@@ -64,7 +73,7 @@ QPainterPath Parabola(QPointF start, QPointF end, double base, int n) {
     QPainterPath path(start);
     for (int i = 1; i <= n; ++i) {
         const double t = static_cast<double>(i) / n;
-        path.lineTo(start.x() + (end.x() - start.x()) * t, base - std::sqrt(h0 * h0 + (h1 * h1 - h0 * h0) * t));
+        path.lineTo(start.x() + (end.x() - start.x()) * t, base - seepage::ParabolaHeight(h0, h1, i, 1, n));
     }
     return path;
 }
@@ -109,8 +118,7 @@ QImage FlowNet() {
     for (int i = 0; i <= 40; ++i) {
         const double t = i / 40.0;
         const double x = xEntry + (xExit - xEntry) * t;
-        const double y2 = 92.0 * 92.0 + (24.0 * 24.0 - 92.0 * 92.0) * t;
-        wet.lineTo(x, base - std::sqrt(y2));
+        wet.lineTo(x, base - seepage::ParabolaHeight(92, 24, i, 1, 40));
     }
     wet.lineTo(shape.DownToe(), base);
     wet.lineTo(shape.left, base);
@@ -126,7 +134,7 @@ QImage FlowNet() {
         for (int i = 0; i <= 40; ++i) {
             const double t = i / 40.0;
             const double x = xEntry - 10 * depth + (xExit + 8 * depth - xEntry + 10 * depth) * t;
-            const double top = base - std::sqrt(92.0 * 92.0 + (24.0 * 24.0 - 92.0 * 92.0) * t);
+            const double top = base - seepage::ParabolaHeight(92, 24, i, 1, 40);
             const double y = top + (base - top) * depth;
             if (i == 0) line.moveTo(x, y);
             else line.lineTo(x, y);
@@ -137,7 +145,7 @@ QImage FlowNet() {
     for (int k = 1; k <= 9; ++k) {
         const double t = k / 10.0;
         const double x = xEntry + (xExit - xEntry) * t;
-        const double top = base - std::sqrt(92.0 * 92.0 + (24.0 * 24.0 - 92.0 * 92.0) * t);
+        const double top = base - seepage::ParabolaHeight(92, 24, k, 1, 10);
         p.drawLine(QPointF(x - 6 * (1 - t), top), QPointF(x + 4, base));
     }
     // depression curve

@@ -1,0 +1,242 @@
+// The option table, the strict reading of the command line against it, and the help made from it.
+#include "CalcOptions.h"
+
+#include <map>
+
+#include "CalcStatus.h"
+#include "NumberArg.h"
+#include "UserText.h"
+#include "seepage/DamInput.h"
+
+namespace {
+
+constexpr unsigned kDamModes = kModeSingle | kModeSweep | kModeCurve;
+constexpr unsigned kAllModes = kDamModes | kModeBatch;
+constexpr int kMinPoints = 2, kMaxPoints = 100000;
+constexpr int kMinWindow = 100, kMaxWindow = 10000;
+
+const OptionSpec *FindOption(std::string_view name) {
+    for (const OptionSpec &spec : CalcOptionTable())
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+bool IsNumberStart(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+// "-x", "--x": an option, where a value was expected; "-5", "-.5" and "-" are values.
+bool LooksLikeOption(const std::string &arg) { return arg.size() > 1 && arg[0] == '-' && !IsNumberStart(arg[1]); }
+
+std::string Dashed(const OptionSpec &spec) { return "--" + spec.name; }
+
+// Why an option has no effect in the mode of this command line.
+std::string ModeProblem(const OptionSpec &spec, CalcMode mode) {
+    if (spec.modes == kModeSingle) return Dashed(spec) + " задается только для одной плотины";
+    if (spec.modes == kModeCurve) return Dashed(spec) + " задается только вместе с --curve";
+    if (mode == kModeBatch) return Dashed(spec) + " не действует вместе с --batch: параметры плотин берутся из файла";
+    return Dashed(spec) + " не действует в этом режиме";
+}
+
+std::size_t Chars(const std::string &s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// "  --name VALUE" in a column of 20, then the help, its further lines under it.
+void HelpEntry(std::string &out, const std::string &head, const std::string &help) {
+    constexpr std::size_t kColumn = 20;
+    std::string line = "  " + head;
+    line += Chars(line) + 2 <= kColumn ? std::string(kColumn - Chars(line), ' ') : "  ";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = help.find('\n', start);
+        out += line + help.substr(start, end - start) + "\n";
+        if (end == std::string::npos) break;
+        start = end + 1;
+        line = std::string(kColumn, ' ');
+    }
+}
+
+std::string InputsHelp() {
+    std::string text = "любой из девятнадцати исходных параметров, число с точкой:\n";
+    std::string line;
+    for (const InputField &f : kInputFields) {
+        if (!line.empty() && line.size() + 1 + std::string(f.name).size() > 60) {
+            text += line + "\n";
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += f.name;
+    }
+    return text + line + ";\nне заданные параметры берут значения по умолчанию формы ввода";
+}
+
+}  // namespace
+
+const std::vector<OptionSpec> &CalcOptionTable() {
+    static const std::vector<OptionSpec> table = [] {
+        std::vector<OptionSpec> t{{"type", "N", kDamModes, nullptr, "тип плотины, 1…7 (по умолчанию 1)"}};
+        for (const InputField &f : kInputFields) t.push_back({f.name, "x", kDamModes, nullptr, nullptr});
+        const std::vector<OptionSpec> rest{
+            {"as-stored", nullptr, kAllModes, nullptr,
+             "считать по значениям как они заданы, без дополнения и проверок формы ввода"},
+            {"json", nullptr, kAllModes, nullptr,
+             "вывод в JSON (для --batch и --sweep — массив), числа точные; при ошибке —\n"
+             "объект {\"error\": …} или {\"warning\": …}"},
+            {"picture", "ФАЙЛ", kModeSingle, nullptr, "сохранить рисунок поперечного сечения в файл BMP"},
+            {"size", "ШxВ", kModeSingle, "picture", "размер окна рисунка в пикселях, 100…10000 (по умолчанию 1280x800)"},
+            {"batch", "ФАЙЛ", kModeBatch, nullptr,
+             "файл CSV: строка заголовка из имен параметров (type и любые из девятнадцати),\n"
+             "затем по плотине в строке; пустые ячейки и пропущенные столбцы — по умолчанию"},
+            {"sweep", "ИМЯ=ОТ:ДО:ШАГ", kModeSweep, nullptr,
+             "изменять один параметр от ОТ до ДО с шагом ШАГ (не более 100000 значений)"},
+            {"curve", nullptr, kModeCurve, nullptr,
+             "таблица x, y кривой депрессии от выхода на низовой откос до начала кривой;\n"
+             "x — от подошвы верхового откоса, м"},
+            {"points", "N", kModeCurve, nullptr,
+             "число шагов параболы (типы 1, 3, 4) или наибольшее число точек\n"
+             "прослеженной кривой (типы 2, 5, 6, 7); 2…100000, по умолчанию 50"},
+            {"out", "ФАЙЛ", kAllModes, nullptr,
+             "записать вывод в файл, целиком или никак, а не на стандартный вывод;\n"
+             "устройство или канал записывается напрямую"},
+            {"help", nullptr, kAllModes, nullptr, "эта справка"},
+        };
+        t.insert(t.end(), rest.begin(), rest.end());
+        return t;
+    }();
+    return table;
+}
+
+std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, CalcOptions &o) {
+    o = CalcOptions{};
+    SetDefaultInputs(o.dam);
+    o.dam.DamType = DamType::Impervious;
+    // The whole line is read even after a problem, so that --json is known wherever it stands.
+    std::optional<std::string> problem;
+    auto note = [&problem](std::string message) {
+        if (!problem) problem = std::move(message);
+    };
+    std::map<std::string, std::string> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (!LooksLikeOption(arg) || arg == "--") {
+            note("лишний аргумент " + Quoted(arg));
+            continue;
+        }
+        const std::size_t dashes = arg[1] == '-' ? 2 : 1;
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(dashes, eq == std::string::npos ? std::string::npos : eq - dashes);
+        const OptionSpec *spec = FindOption(name);
+        if (!spec) {
+            note("неизвестный параметр " + Quoted(arg.substr(0, eq)));
+            continue;
+        }
+        std::string value;
+        if (!spec->value) {
+            if (eq != std::string::npos) note(Dashed(*spec) + " не принимает значения");
+        } else if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 == args.size()) {
+            note("после " + Dashed(*spec) + " нет значения");
+            continue;
+        } else if (LooksLikeOption(args[i + 1])) {
+            note("после " + Dashed(*spec) + " нет значения: " + Quoted(args[i + 1]) + " — это параметр");
+            continue;
+        } else {
+            value = args[++i];
+        }
+        if (given.count(name)) note(Dashed(*spec) + " задан дважды");
+        given[name] = value;
+        if (name == "json") o.json = true;
+    }
+    if (problem) return problem;
+    if (given.count("help")) {
+        o.help = true;
+        return std::nullopt;
+    }
+
+    const int modes = static_cast<int>(given.count("batch") + given.count("sweep") + given.count("curve"));
+    if (modes > 1) return "--batch, --sweep и --curve нельзя задавать вместе";
+    o.mode = given.count("batch") ? kModeBatch : given.count("sweep") ? kModeSweep
+           : given.count("curve") ? kModeCurve : kModeSingle;
+    for (const auto &[name, value] : given) {
+        const OptionSpec &spec = *FindOption(name);
+        if (!(spec.modes & o.mode)) return ModeProblem(spec, o.mode);
+        if (spec.needs && !given.count(spec.needs)) return Dashed(spec) + " задается только вместе с --" + spec.needs;
+    }
+
+    // The values, in the order of the table, so that the first problem does not depend on
+    // the order of the arguments.
+    for (const OptionSpec &spec : CalcOptionTable()) {
+        const auto it = given.find(spec.name);
+        if (it == given.end() || !spec.value) continue;
+        const std::string &v = it->second;
+        const std::string &n = spec.name;
+        if (n == "type") {
+            const auto type = ReadDamType(v);
+            if (!type) return "--type " + Quoted(v) + ": " + kDamTypeRule;
+            o.dam.DamType = DamTypeFromNumber(*type);
+        } else if (n == "points") {
+            const auto points = ReadWhole(v, kMinPoints, kMaxPoints);
+            if (!points) return "--points " + Quoted(v) + ": число точек должно быть целым числом от 2 до 100000";
+            o.points = *points;
+        } else if (n == "size") {
+            const std::size_t x = v.find('x');
+            const auto w = x == std::string::npos ? std::nullopt : ReadWhole(v.substr(0, x), kMinWindow, kMaxWindow);
+            const auto h = x == std::string::npos ? std::nullopt : ReadWhole(v.substr(x + 1), kMinWindow, kMaxWindow);
+            if (!w || !h)
+                return "--size " + Quoted(v) + ": размер окна задается как ШИРИНАxВЫСОТА, от 100 до 10000 пикселей";
+            o.width = *w;
+            o.height = *h;
+        } else if (n == "sweep") {
+            if (auto error = ParseSweep(v, o.sweep)) return "--sweep " + Quoted(v) + ": " + *error;
+            if (given.count(o.sweep.field->name))
+                return std::string("--") + o.sweep.field->name + " задан и отдельно, и в --sweep";
+        } else if (n == "picture" || n == "out" || n == "batch") {
+            if (v.empty()) return "у " + Dashed(spec) + " пустое имя файла";
+            (n == "picture" ? o.picture : n == "out" ? o.out : o.batch) = v;
+        } else {
+            for (const InputField &f : kInputFields) {
+                if (n != f.name) continue;
+                std::string why;
+                const auto number = ReadNumber(v, why);
+                if (!number) return "значение " + Dashed(spec) + ": " + why;
+                o.dam.*f.member = *number;
+            }
+        }
+    }
+    o.json = given.count("json") > 0;
+    o.asStored = given.count("as-stored") > 0;
+    return std::nullopt;
+}
+
+std::string CalcHelpText() {
+    std::string out =
+        "tervin-calc — расчет фильтрации через грунтовую плотину и под ней.\n"
+        "\n"
+        "Использование:\n"
+        "  tervin-calc [ПАРАМЕТРЫ] [--json] [--out ФАЙЛ] [--picture ФАЙЛ [--size ШxВ]]  одна плотина\n"
+        "  tervin-calc --batch ФАЙЛ.csv [--as-stored] [--json] [--out ФАЙЛ]  варианты из файла CSV\n"
+        "  tervin-calc [ПАРАМЕТРЫ] --sweep ИМЯ=ОТ:ДО:ШАГ [--json] [--out ФАЙЛ] изменение одного параметра\n"
+        "  tervin-calc [ПАРАМЕТРЫ] --curve [--points N] [--json] [--out ФАЙЛ] координаты кривой депрессии\n"
+        "\n"
+        "Параметры (каждый не более одного раза; значение — следующим аргументом или после «=»):\n";
+    bool inputsShown = false;
+    for (const OptionSpec &spec : CalcOptionTable()) {
+        if (!spec.help) {
+            if (!inputsShown) HelpEntry(out, "--" + spec.name + " …", InputsHelp());
+            inputsShown = true;
+            continue;
+        }
+        HelpEntry(out, Dashed(spec) + (spec.value ? std::string(" ") + spec.value : ""), spec.help);
+    }
+    out +=
+        "\n"
+        "В CSV и JSON числа записаны с точкой, кратчайшим текстом, который читается обратно в то же число;\n"
+        "столбец status пуст для полностью рассчитанной плотины и содержит предупреждение или сообщение\n"
+        "об ошибке.\n"
+        "\n"
+        "Коды завершения:\n";
+    for (const StatusHelp &s : kStatusHelp) out += "  " + std::to_string(s.status) + " — " + s.text + "\n";
+    return out;
+}

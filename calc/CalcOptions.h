@@ -1,0 +1,42 @@
+// tervin-calc's options: one table that both the checks and --help read, and the parser.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Sweep.h"
+#include "seepage/DamParams.h"
+
+enum CalcMode : unsigned { kModeSingle = 1, kModeBatch = 2, kModeSweep = 4, kModeCurve = 8 };
+
+struct OptionSpec {
+    std::string name;     // without the dashes
+    const char *value;    // the value's placeholder in the help; nullptr for a switch
+    unsigned modes;       // the modes in which the option has an effect
+    const char *needs;    // the option it only works with, or nullptr
+    const char *help;     // its text in --help; '\n' starts a further line
+};
+
+// Every option, in the order --help lists them; the nineteen inputs share one entry there.
+const std::vector<OptionSpec> &CalcOptionTable();
+
+struct CalcOptions {
+    CalcMode mode = kModeSingle;
+    bool help = false;
+    bool json = false;
+    bool asStored = false;
+    DamParams dam;  // the type and the inputs given, over the input form's defaults
+    int points = 50;
+    int width = 1280, height = 800;
+    std::string picture, out, batch;  // empty when not given
+    SweepRange sweep;
+};
+
+// Reads the arguments (without the program's name): every option once, each in a mode where
+// it has an effect, every value in its range. Returns the first problem, as a Russian
+// message naming the option; `json` is set whenever --json was among the arguments, so that
+// even a refused command line is answered in JSON.
+std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, CalcOptions &o);
+
+std::string CalcHelpText();

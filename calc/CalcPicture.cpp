@@ -1,0 +1,29 @@
+// Starting the toolkit for one picture and encoding it as BMP.
+#include "CalcPicture.h"
+
+#include <new>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "render/Section.h"
+
+void SilenceToolkit() {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+}
+
+std::string CalcPicture::Draw(const DamParams &dam, const SeepageResults &res, int width, int height) {
+    if (!app_) {
+        // The picture needs fonts but no display, and must not change with the user's scaling.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_STYLE_OVERRIDE",
+                                 "QT_QPA_PLATFORMTHEME", "QT_QPA_PLATFORM_PLUGIN_PATH"})
+            qunsetenv(name);
+        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        InstallFontSubstitutes();
+    }
+    const QImage picture = DrawSectionPicture(dam, res, PictureAreaOf(QSize(width, height)));
+    if (picture.isNull()) throw std::bad_alloc();
+    const QByteArray bytes = EncodeBitmap(picture);
+    if (bytes.isEmpty()) throw std::bad_alloc();
+    return bytes.toStdString();
+}

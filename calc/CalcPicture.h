@@ -1,0 +1,26 @@
+// The cross-section picture for tervin-calc: the render core's drawing, on no display at all.
+#pragma once
+
+#include <QGuiApplication>
+#include <memory>
+#include <string>
+
+#include "seepage/DamParams.h"
+#include "seepage/Seepage.h"
+
+// Keeps the toolkit's own messages (in English) from reaching the user; tervin-calc speaks for itself.
+void SilenceToolkit();
+
+class CalcPicture {
+public:
+    // The BMP file of the picture window's cross-section for a client area of width × height.
+    // The toolkit starts on the first call, offscreen whatever the environment asks, and with
+    // no command-line options of its own. Throws std::bad_alloc when the picture does not fit.
+    std::string Draw(const DamParams &dam, const SeepageResults &res, int width, int height);
+
+private:
+    int argc_ = 1;
+    char name_[12] = "tervin-calc";
+    char *argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};

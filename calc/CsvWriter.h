@@ -1,0 +1,15 @@
+// tervin-calc's CSV output: rows of dams with a header line, and the curve table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CaseRow.h"
+#include "seepage/Seepage.h"
+
+// The header line: case, type, the nineteen inputs, the nine results, status.
+std::string CsvRowsHeader();
+// One dam as a CSV line; numbers exact, unknown values empty.
+std::string CsvRow(const CaseRow &row);
+
+std::string CurveCsv(const std::vector<seepage::CurvePoint> &points);

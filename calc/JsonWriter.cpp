@@ -1,0 +1,52 @@
+// Exact numbers and valid UTF-8 in JSON for tervin-calc.
+#include "JsonWriter.h"
+
+#include <cstdio>
+
+#include "UserText.h"
+#include "platform/NumText.h"
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : ValidUtf8(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonRow(const CaseRow &row) {
+    std::string out = "{\"case\":" + std::to_string(row.number);
+    out += ",\"type\":" + (row.inputsKnown ? std::to_string(DamTypeNumber(row.dam.DamType)) : std::string("null"));
+    for (const InputField &in : kInputFields)
+        out += ",\"" + std::string(in.name) + "\":" + (row.inputsKnown ? numtext::ExactText(row.dam.*in.member) : "null");
+    for (const ResultField &r : kResultFields)
+        out += ",\"" + std::string(r.name) + "\":" + (ResultKnown(row, r) ? numtext::ExactText(row.res.*r.member) : "null");
+    return out + ",\"status\":" + JsonString(row.status) + "}";
+}
+
+std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning) {
+    std::string out = "{";
+    for (const ResultField &r : kResultFields) {
+        if (out.size() > 1) out += ",";
+        out += JsonString(r.name) + ":" + (extentsKnown || !IsPlotExtent(r) ? numtext::ExactText(res.*r.member) : "null");
+    }
+    if (!warning.empty()) out += ",\"warning\":" + JsonString(warning);
+    return out + "}\n";
+}
+
+std::string CurveJson(const std::vector<seepage::CurvePoint> &points) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < points.size(); ++i)
+        out += std::string(i ? ",\n" : "\n") + "{\"x\":" + numtext::ExactText(points[i].x) +
+               ",\"y\":" + numtext::ExactText(points[i].y) + "}";
+    return out + "\n]\n";
+}

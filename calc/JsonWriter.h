@@ -1,0 +1,21 @@
+// tervin-calc's JSON output: strings, one dam's results, rows of dams, and the curve table.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CaseRow.h"
+#include "seepage/Seepage.h"
+
+// A JSON string of the text, always valid UTF-8 (invalid bytes become U+FFFD).
+std::string JsonString(std::string_view text);
+
+// One dam of a batch or a sweep as a JSON object; numbers exact, unknown values null.
+std::string JsonRow(const CaseRow &row);
+
+// One computed dam as a JSON object: every result, null for the extents when they are not
+// known, and the warning when there is one.
+std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning);
+
+std::string CurveJson(const std::vector<seepage::CurvePoint> &points);

@@ -1,0 +1,39 @@
+// tervin-calc: the seepage computation from the command line, for scripts and reports.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CalcStatus.h"
+#include "TextSink.h"
+#include "seepage/DamParams.h"
+#include "seepage/Seepage.h"
+
+// How far a batch or a sweep has come. Total is 0 while it is not known (a batch read from a
+// pipe); such a batch ends with one more call that gives the total it came to.
+using ProgressFn = std::function<void(std::size_t done, std::size_t total)>;
+// The cross-section of a computed dam for a picture window of the given client size, as the
+// bytes of a BMP file. May throw std::bad_alloc.
+using PictureFn = std::function<std::string(const DamParams &dam, const SeepageResults &res, int width, int height)>;
+
+struct CalcIo {
+    TextSink &out;  // standard output
+    TextSink &err;  // standard error
+    ProgressFn progress;
+    PictureFn picture;  // empty where no picture can be drawn
+};
+
+// Runs the command with its arguments (UTF-8, without the program's name) and returns its exit
+// status. Rows of a batch or a sweep are written as they are computed; --out and --picture
+// files are written whole or not at all. Standard output is checked to the last byte.
+int RunCalc(const std::vector<std::string> &args, CalcIo &io);
+
+// The same, with what it prints collected in strings (no pictures).
+struct CalcRun {
+    int status = kCalcOk;
+    std::string out;
+    std::string err;
+};
+CalcRun RunCalc(const std::vector<std::string> &args, const ProgressFn &progress = {});

@@ -1,0 +1,87 @@
+// The plot's picture, clipped segments and texts in world coordinates.
+#include "Plot.h"
+
+#include <algorithm>
+
+#include "render/Clip.h"
+#include "render/Frame.h"
+
+namespace {
+
+struct StyleTextSet {
+    const char *text1, *text2, *xstroca, *ystroca;
+};
+
+const StyleTextSet kStyleTexts[] = {
+    {"Рис.1. Зависимость Y от X", "Вторая строка текста", "Ось X", "Ось Y"},
+    {"П Л А Н", "Комментарий", "1:2000", "Зарбек Т.Т."},
+    {"П Л А Н", "Комментарий", "1:2000", "Зарбек Т.Т."},
+    {"Комментарий", "Рис.1. Название", "Подпись", "Шапка"},
+    {"Комментарий 1", "Комментарий 2", "Масштаб", "Название рисунка"},
+};
+
+}  // namespace
+
+PlotTexts StyleTexts(TGrStyle style) {
+    const StyleTextSet &t = kStyleTexts[style <= grline ? style : grFunction];
+    return {QString::fromUtf8(t.text1), QString::fromUtf8(t.text2), QString::fromUtf8(t.xstroca),
+            QString::fromUtf8(t.ystroca)};
+}
+
+Plot::Plot(QSize size) : size_(size), texts_(StyleTexts(grFunction)), canvas_(&picture_) {}
+
+void Plot::CalcLayout() { map_.Recompute(style_, size_.width(), size_.height()); }
+
+void Plot::TextAt(const QString &text, double x, double y) {
+    CalcLayout();
+    canvas_.TextOut(map_.Column(x), TruncInt(static_cast<double>(map_.Row(y)) - 8), text);
+}
+
+void Plot::DrawSegment(double x1, double y1, double x2, double y2) {
+    CalcLayout();
+    const std::optional<PixelSegment> s = ClipSegment(map_, x1, y1, x2, y2);
+    if (!s) return;
+    canvas_.Polyline(s->c1, s->r1, s->c2, s->r2);
+}
+
+const QImage &Plot::Picture() {
+    canvas_.Flush();
+    return picture_;
+}
+
+void Plot::NewPicture() {
+    canvas_.Flush();
+    picture_ = QImage(std::max(size_.width(), 1), std::max(size_.height(), 1), QImage::Format_RGB32);
+    // 96 dots per inch, so that a font of 8 points is 11 pixels high on every machine.
+    picture_.setDotsPerMeterX(3780);
+    picture_.setDotsPerMeterY(3780);
+    canvas_.SetPicture(&picture_);
+    canvas_.Pen = TPen{};
+    canvas_.Brush = TBrush{};
+    canvas_.Font = TFont{};
+}
+
+void Plot::ClearPicture() {
+    NewPicture();
+    ClearCanvas();
+    CalcLayout();
+}
+
+void Plot::ClearCanvas() {
+    canvas_.Pen.Color = Qt::white;
+    canvas_.Brush.Color = Qt::white;
+    canvas_.FillRect(0, 0, size_.width(), size_.height());
+    canvas_.Pen.Color = Qt::black;
+}
+
+void Plot::DrawFrame() {
+    ClearPicture();
+    canvas_.Font.Name = QStringLiteral("Arial Cyr");
+    canvas_.Font.Bold = true;
+    canvas_.Font.Italic = false;
+    canvas_.Font.Size = size_.height() / 75 + 3;
+    canvas_.Pen.Color = Qt::black;
+    canvas_.Brush.Color = Qt::white;
+    canvas_.Pen.Width = 1;
+    DrawPlotFrame(canvas_, map_, style_, texts_, size_);
+}

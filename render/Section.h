@@ -1,0 +1,38 @@
+// The cross-section picture: the frame with the computation's extents and the section over it.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include "seepage/DamParams.h"
+#include "seepage/Seepage.h"
+
+class Plot;
+
+// The picture window's design, which the command line's picture follows: a button panel of
+// this height above the picture, in a raised panel of this bevel, pixels.
+inline constexpr int kButtonPanelHeight = 65;
+inline constexpr int kPictureBevel = 3;
+// The graph component's size in the window's design, pixels.
+inline const QSize kGraphDesignSize(547, 333);
+
+inline constexpr const char *kSectionXCaption = "L, м";
+inline constexpr const char *kSectionYCaption = "Отметки Н, м.";
+
+// The picture's size in a picture window whose client area is `window`.
+QSize PictureAreaOf(QSize window);
+
+// Sets the plot's window to the computation's extents and blanks its two lower texts.
+void SetSectionWindow(Plot &plot, const SeepageResults &res);
+
+// Draws the foundation, dam, screen, cutoff, blanket, water levels, depression curve and the
+// three lines of text. Never fails: odd data at worst draw nothing where they make no sense.
+void DrawSection(Plot &plot, const DamParams &dam, const SeepageResults &res);
+
+QString DischargeLine(const SeepageResults &res);
+QString CurveHeightsLine(const SeepageResults &res);
+
+// The frame and the cross-section as the picture window shows them in a graph component of
+// `size` pixels: the one drawing of the window and of the command line.
+QImage DrawSectionPicture(const DamParams &dam, const SeepageResults &res, QSize size);

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a folder above its own layer (see the README's layout table).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+declare -A allowed=(
+  [seepage]="seepage"
+  [platform]="platform"
+  [text]="text seepage"
+  [fem]="fem seepage"
+  [studies]="studies seepage"
+  [render]="render seepage text platform"
+  [graph]="graph render seepage text platform"
+  [widgets]="widgets platform"
+  [input]="input widgets seepage text platform"
+  [picture]="picture graph widgets render seepage text platform"
+  [app]="app input picture graph widgets render seepage text platform"
+  [calc]="calc render seepage text platform"
+)
+status=0
+for folder in "${!allowed[@]}"; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r line; do
+    file="${line%%:*}"
+    target="$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$line")"
+    [[ " ${allowed[$folder]} " == *" $target "* ]] && continue
+    echo "$file: включает $target/, слой выше $folder/" >&2
+    status=1
+  done < <(grep -HE '^#include "[^/"]+/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null || true)
+done
+exit $status
