@@ -7,6 +7,7 @@ declare -A allowed=(
   [platform]="platform"
   [text]="text seepage"
   [fem]="fem seepage"
+  [studies]="studies seepage"
   [render]="render seepage text platform fem"
   [graph]="graph render seepage text platform fem"
   [widgets]="widgets platform"
