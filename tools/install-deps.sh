@@ -6,7 +6,7 @@
 #                                  screen: Xvfb, a window manager, screenshots and simulated input
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n fonts-liberation2 libjpeg62-turbo-dev
-          libgtest-dev libbenchmark-dev clang libeigen3-dev libgmsh-dev)
+          libgtest-dev libbenchmark-dev clang libeigen3-dev libgmsh-dev libtbb-dev)
 look_packages=(xvfb jwm imagemagick x11-utils xdotool)
 case "${1:-}" in
   "") ;;
