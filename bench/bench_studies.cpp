@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 #include "studies/MonteCarlo.h"
 #include "studies/OrderedMap.h"
 
@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 DamParams DefaultDam() {
     DamParams d;
     SetDefaultInputs(d);
-    d.DamType = 3;
+    d.DamType = DamType::Pervious;
     return d;
 }
 

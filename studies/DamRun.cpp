@@ -1,7 +1,7 @@
 // Computing one dam of a study, with the picture extents' fault told apart.
 #include "DamRun.h"
 
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 
 namespace studies {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "input/DamParams.h"
+#include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
 
 namespace studies {

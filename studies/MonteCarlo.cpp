@@ -77,7 +77,7 @@ std::optional<std::string> ParseExceed(std::string_view text, ExceedQuery &out, 
 }
 
 std::optional<std::string> CheckMonteCarlo(const MonteCarloSpec &spec) {
-    if (spec.base.DamType < 1 || spec.base.DamType > kDamTypeCount) return "тип плотины должен быть целым числом от 1 до 7";
+    if (!IsKnownType(spec.base.DamType)) return "тип плотины должен быть целым числом от 1 до 7";
     if (spec.vary.empty()) return "не задан ни один изменяемый параметр";
     for (std::size_t k = 0; k < spec.vary.size(); ++k) {
         const InputField *field = spec.vary[k].field;
@@ -86,7 +86,7 @@ std::optional<std::string> CheckMonteCarlo(const MonteCarloSpec &spec) {
             if (spec.vary[j].field == field) return "параметр " + std::string(field->name) + " задан дважды";
         if (!FieldVisibleForType(static_cast<int>(InputIndex(field)) + 1, spec.base.DamType))
             return "параметр " + std::string(field->name) + " не используется плотиной типа " +
-                   std::to_string(spec.base.DamType);
+                   std::to_string(DamTypeNumber(spec.base.DamType));
     }
     for (const ExceedQuery &q : spec.exceed)
         if (q.result >= kStudyResultCount) return "неизвестный результат в пороге";

@@ -13,7 +13,7 @@
 #include "Distribution.h"
 #include "SampleRandom.h"
 #include "SampleStats.h"
-#include "input/DamParams.h"
+#include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
 
 namespace studies {

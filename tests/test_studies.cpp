@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "input/DamInput.h"
+#include "seepage/DamInput.h"
 #include "studies/MonteCarlo.h"
 #include "studies/OrderedMap.h"
 #include "studies/PortableMath.h"
@@ -40,7 +40,7 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 MonteCarloSpec DefaultStudy(int type, const char *vary, std::uint64_t count) {
     MonteCarloSpec spec;
     SetDefaultInputs(spec.base);
-    spec.base.DamType = type;
+    spec.base.DamType = DamTypeFromNumber(type);
     spec.count = count;
     spec.seed = 7;
     if (auto problem = ParseVariations(vary, spec.vary)) ADD_FAILURE() << *problem;
@@ -463,7 +463,7 @@ TEST(MonteCarlo, RefusesAStudyThatCannotRun) {
         SCOPED_TRACE(c.message);
         MonteCarloSpec spec;
         SetDefaultInputs(spec.base);
-        spec.base.DamType = c.type;
+        spec.base.DamType = DamTypeFromNumber(c.type);
         spec.count = c.count;
         if (*c.vary) {
             ASSERT_FALSE(ParseVariations(c.vary, spec.vary));
@@ -569,7 +569,7 @@ TEST(MonteCarlo, PercentilesOfALognormalPassedStraightThrough) {
     // factor 1.5, and its percentile p is c · 10 · 1.5^Φ⁻¹(p).
     DamParams unit;
     SetDefaultInputs(unit);
-    unit.DamType = 1;
+    unit.DamType = DamType::Impervious;
     unit.BodyK = 1;
     SeepageResults res;
     std::string message;
