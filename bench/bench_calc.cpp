@@ -1,10 +1,12 @@
 // tervin-calc's batch on a few million short rows: memory must stay flat in the number of rows.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "calc/TervinCalc.h"
 
@@ -73,5 +75,45 @@ void BM_BatchMemoryIsFlat(benchmark::State &state) {
     state.counters["growth_vs_baseline"] = std::max(large, 1.0) / std::max(small, 1.0);
 }
 BENCHMARK(BM_BatchMemoryIsFlat)->Arg(3'000'000)->Iterations(1)->Unit(benchmark::kSecond);
+
+double CalcSeconds(const std::vector<std::string> &args) {
+    NullSink out, err;
+    CalcIo io{out, err, {}, {}};
+    const auto start = std::chrono::steady_clock::now();
+    const int status = RunCalc(args, io);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (status != kCalcOk) std::fprintf(stderr, "tervin-calc status %d\n", status);
+    return seconds;
+}
+
+// tervin-calc's batch of default type-3 dams on one thread and on every core, alternately in the
+// same run so that a neighbour's load falls on both alike. Goal: at least 1.8 on two cores.
+void BM_CalcBatchParallelRatio(benchmark::State &state) {
+    const std::string path = (std::filesystem::temp_directory_path() / "tervin-bench-threads.csv").string();
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "type\n";
+        for (std::int64_t i = 0; i < state.range(0); ++i) file << "3\n";
+    }
+    double one = 0, all = 0;
+    for (auto _ : state) {
+        one += CalcSeconds({"--batch", path, "--threads", "1"});
+        all += CalcSeconds({"--batch", path});
+    }
+    std::remove(path.c_str());
+    state.counters["one_thread_ms"] = one / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["all_threads_ms"] = all / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["speedup"] = one / all;
+}
+BENCHMARK(BM_CalcBatchParallelRatio)->Arg(20'000)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+// The command line's million-sample study, the summary written. Goal: under 10 s on two cores.
+void BM_CalcMonteCarloMillion(benchmark::State &state) {
+    for (auto _ : state)
+        state.counters["seconds"] = CalcSeconds({"--type", "3", "--monte-carlo", "1000000", "--vary",
+                                                 "BodyK=lognormal:10:3,Layer1K=lognormal:10:3", "--exceed", "QTotal>30",
+                                                 "--json"});
+}
+BENCHMARK(BM_CalcMonteCarloMillion)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

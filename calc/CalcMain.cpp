@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CalcPicture.h"
+#include "CalcPlot.h"
 #include "TervinCalc.h"
 #include "platform/Console.h"
 #include "platform/NumText.h"
@@ -23,6 +24,10 @@ int main(int argc, char **argv) {
               },
               [&picture](const DamParams &dam, const SeepageResults &res, int width, int height) {
                   return picture.Draw(dam, res, width, height);
+              },
+              [&picture](const PlotData &plot) {
+                  picture.Start();
+                  return DrawCalcPlot(plot);
               }};
     const int status = RunCalc(ArgumentsUtf8(argc, argv), io);
     err.Finish();

@@ -1,6 +1,8 @@
 // The option table, the strict reading of the command line against it, and the help made from it.
 #include "CalcOptions.h"
 
+#include <cctype>
+#include <cstdint>
 #include <map>
 
 #include "CalcStatus.h"
@@ -10,7 +12,8 @@
 
 namespace {
 
-constexpr unsigned kDamModes = kModeSingle | kModeSweep | kModeCurve;
+constexpr unsigned kDamModes = kModeSingle | kModeSweep | kModeCurve | kModeMonteCarlo;
+constexpr unsigned kManyModes = kModeBatch | kModeSweep | kModeMonteCarlo;
 constexpr unsigned kAllModes = kDamModes | kModeBatch;
 constexpr unsigned kFemModes = kModeSingle | kModeBatch | kModeSweep;
 constexpr int kMinPoints = 2, kMaxPoints = 100000;
@@ -33,6 +36,7 @@ std::string Dashed(const OptionSpec &spec) { return "--" + spec.name; }
 std::string ModeProblem(const OptionSpec &spec, CalcMode mode) {
     if (spec.modes == kModeSingle) return Dashed(spec) + " задается только для одной плотины";
     if (spec.modes == kModeCurve) return Dashed(spec) + " задается только вместе с --curve";
+    if (spec.modes == kModeMonteCarlo) return Dashed(spec) + " задается только вместе с --monte-carlo";
     if (mode == kModeBatch) return Dashed(spec) + " не действует вместе с --batch: параметры плотин берутся из файла";
     return Dashed(spec) + " не действует в этом режиме";
 }
@@ -72,7 +76,43 @@ std::string InputsHelp() {
     return text + line + ";\nне заданные параметры берут значения по умолчанию формы ввода";
 }
 
+std::optional<std::uint64_t> ReadSeed(const std::string &v) {
+    if (v.empty() || v.size() > 20) return std::nullopt;
+    std::uint64_t n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const unsigned d = static_cast<unsigned>(c - '0');
+        if (n > (UINT64_MAX - d) / 10) return std::nullopt;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
 }  // namespace
+
+std::vector<std::string> SplitList(const std::string &text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+std::optional<PlotFileFormat> PlotFormat(const std::string &path) {
+    auto endsWith = [&](const char *ext) {
+        const std::string e(ext);
+        if (path.size() <= e.size()) return false;
+        for (std::size_t i = 0; i < e.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(path[path.size() - e.size() + i])) != e[i]) return false;
+        return true;
+    };
+    if (endsWith(".png")) return PlotFileFormat::Png;
+    if (endsWith(".bmp")) return PlotFileFormat::Bmp;
+    return std::nullopt;
+}
 
 const std::vector<OptionSpec> &CalcOptionTable() {
     static const std::vector<OptionSpec> table = [] {
@@ -109,6 +149,31 @@ const std::vector<OptionSpec> &CalcOptionTable() {
             {"out", "ФАЙЛ", kAllModes, nullptr,
              "записать вывод в файл, целиком или никак, а не на стандартный вывод;\n"
              "устройство или канал записывается напрямую"},
+            {"threads", "N", kManyModes, nullptr,
+             "число потоков расчета для --batch, --sweep и --monte-carlo, 1…256\n"
+             "(по умолчанию все ядра); вывод не зависит от числа потоков"},
+            {"monte-carlo", "ЧИСЛО", kModeMonteCarlo, nullptr,
+             "метод Монте-Карло: ЧИСЛО испытаний (1…10000000) со случайными значениями\n"
+             "параметров из --vary; вывод — среднее, стандартное отклонение и\n"
+             "процентили 1, 5, 50, 95, 99 пяти результатов, доля нерассчитанных"},
+            {"vary", "ИМЯ=РАСПР[,…]", kModeMonteCarlo, nullptr,
+             "изменяемые параметры; РАСПР — lognormal:МЕДИАНА:МНОЖИТЕЛЬ (множитель —\n"
+             "отношение 84-го процентиля к медиане), normal:СРЕДНЕЕ:СТ.ОТКЛ.\n"
+             "или uniform:ОТ:ДО"},
+            {"seed", "S", kModeMonteCarlo, nullptr,
+             "начальное число генератора, целое 0…18446744073709551615 (по умолчанию 1);\n"
+             "одно и то же S дает те же испытания на любой машине"},
+            {"exceed", "ИМЯ>ЗНАЧ[,…]", kModeMonteCarlo, nullptr,
+             "вероятность превышения результатом ИМЯ значения ЗНАЧ с 95 %\n"
+             "доверительным интервалом"},
+            {"samples", "ФАЙЛ.csv", kModeMonteCarlo, nullptr,
+             "записать каждое испытание (параметры и результаты) в столбцах --batch"},
+            {"plot", "ФАЙЛ", kModeSweep | kModeMonteCarlo, nullptr,
+             "график в файл PNG или BMP (по расширению): для --sweep — результаты\n"
+             "против изменяемого параметра, для --monte-carlo — гистограмма и\n"
+             "эмпирическая функция распределения одного результата"},
+            {"plot-results", "ИМЯ[,…]", kModeSweep | kModeMonteCarlo, "plot",
+             "результаты на графике (по умолчанию QTotal; для --monte-carlo — один)"},
             {"help", nullptr, kAllModes, nullptr, "эта справка"},
         };
         t.insert(t.end(), rest.begin(), rest.end());
@@ -165,10 +230,11 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
         return std::nullopt;
     }
 
-    const int modes = static_cast<int>(given.count("batch") + given.count("sweep") + given.count("curve"));
-    if (modes > 1) return "--batch, --sweep и --curve нельзя задавать вместе";
+    const int modes = static_cast<int>(given.count("batch") + given.count("sweep") + given.count("curve") +
+                                       given.count("monte-carlo"));
+    if (modes > 1) return "--batch, --sweep, --curve и --monte-carlo нельзя задавать вместе";
     o.mode = given.count("batch") ? kModeBatch : given.count("sweep") ? kModeSweep
-           : given.count("curve") ? kModeCurve : kModeSingle;
+           : given.count("curve") ? kModeCurve : given.count("monte-carlo") ? kModeMonteCarlo : kModeSingle;
     for (const auto &[name, value] : given) {
         const OptionSpec &spec = *FindOption(name);
         if (!(spec.modes & o.mode)) return ModeProblem(spec, o.mode);
@@ -208,9 +274,28 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             if (!number) return "значение " + Dashed(spec) + ": " + why;
             if (!(*number > 0)) return "значение " + Dashed(spec) + " должно быть больше нуля";
             (n == "fem-size" ? o.femSettings.elementSize : o.femSettings.extent) = *number;
-        } else if (n == "picture" || n == "out" || n == "batch") {
+        } else if (n == "threads") {
+            const auto threads = ReadWhole(v, 1, 256);
+            if (!threads) return "--threads " + Quoted(v) + ": число потоков должно быть целым числом от 1 до 256";
+            o.threads = *threads;
+        } else if (n == "monte-carlo") {
+            const auto count = ReadWhole(v, 1, 10'000'000);
+            if (!count) return "--monte-carlo " + Quoted(v) + ": число испытаний должно быть целым числом от 1 до 10000000";
+            o.monteCarlo = static_cast<std::uint64_t>(*count);
+        } else if (n == "seed") {
+            const auto seed = ReadSeed(v);
+            if (!seed) return "--seed " + Quoted(v) + ": начальное число должно быть целым от 0 до 18446744073709551615";
+            o.seed = *seed;
+        } else if (n == "vary" || n == "exceed") {
+            (n == "vary" ? o.vary : o.exceed) = v;
+        } else if (n == "plot") {
+            if (!PlotFormat(v)) return "--plot " + Quoted(v) + ": имя файла графика должно оканчиваться на .png или .bmp";
+            o.plot = v;
+        } else if (n == "plot-results") {
+            o.plotResults = SplitList(v);
+        } else if (n == "picture" || n == "out" || n == "batch" || n == "samples") {
             if (v.empty()) return "у " + Dashed(spec) + " пустое имя файла";
-            (n == "picture" ? o.picture : n == "out" ? o.out : o.batch) = v;
+            (n == "picture" ? o.picture : n == "out" ? o.out : n == "batch" ? o.batch : o.samples) = v;
         } else {
             for (const InputField &f : kInputFields) {
                 if (n != f.name) continue;
@@ -237,6 +322,8 @@ std::string CalcHelpText() {
         "  tervin-calc --batch ФАЙЛ.csv [--as-stored] [--json] [--out ФАЙЛ]  варианты из файла CSV\n"
         "  tervin-calc [ПАРАМЕТРЫ] --sweep ИМЯ=ОТ:ДО:ШАГ [--json] [--out ФАЙЛ] изменение одного параметра\n"
         "  tervin-calc [ПАРАМЕТРЫ] --curve [--points N] [--json] [--out ФАЙЛ] координаты кривой депрессии\n"
+        "  tervin-calc [ПАРАМЕТРЫ] --monte-carlo ЧИСЛО --vary ИМЯ=РАСПР[,…] [--seed S] [--exceed ИМЯ>ЗНАЧ]\n"
+        "              [--samples ФАЙЛ.csv] [--plot ФАЙЛ.png] [--json] [--out ФАЙЛ]  метод Монте-Карло\n"
         "\n"
         "Параметры (каждый не более одного раза; значение — следующим аргументом или после «=»):\n";
     bool inputsShown = false;

@@ -1,6 +1,7 @@
 // tervin-calc's options: one table that both the checks and --help read, and the parser.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "Sweep.h"
 #include "seepage/DamParams.h"
 
-enum CalcMode : unsigned { kModeSingle = 1, kModeBatch = 2, kModeSweep = 4, kModeCurve = 8 };
+enum CalcMode : unsigned { kModeSingle = 1, kModeBatch = 2, kModeSweep = 4, kModeCurve = 8, kModeMonteCarlo = 16 };
 
 struct OptionSpec {
     std::string name;     // without the dashes
@@ -34,6 +35,12 @@ struct CalcOptions {
     SweepRange sweep;
     bool fem = false;
     FemSettings femSettings;
+    int threads = 0;  // 0: every core
+    std::uint64_t monteCarlo = 0;  // samples of a Monte Carlo study
+    std::string vary, exceed, samples;  // as given; read by the study
+    std::uint64_t seed = 1;
+    std::string plot;  // a PNG or BMP file of the sweep's or the study's plot
+    std::vector<std::string> plotResults;  // result names for the plot, as given
 };
 
 // Reads the arguments (without the program's name): every option once, each in a mode where
@@ -43,3 +50,10 @@ struct CalcOptions {
 std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, CalcOptions &o);
 
 std::string CalcHelpText();
+
+// The parts of a comma-separated list, empty ones kept.
+std::vector<std::string> SplitList(const std::string &text);
+
+enum class PlotFileFormat { Png, Bmp };
+// The picture format a plot file's name asks for (.png or .bmp, any case).
+std::optional<PlotFileFormat> PlotFormat(const std::string &path);

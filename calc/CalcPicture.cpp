@@ -11,7 +11,7 @@ void SilenceToolkit() {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 }
 
-std::string CalcPicture::Draw(const DamParams &dam, const SeepageResults &res, int width, int height) {
+void CalcPicture::Start() {
     if (!app_) {
         // The picture needs fonts but no display, and must not change with the user's scaling.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,6 +21,10 @@ std::string CalcPicture::Draw(const DamParams &dam, const SeepageResults &res, i
         app_ = std::make_unique<QGuiApplication>(argc_, argv_);
         InstallFontSubstitutes();
     }
+}
+
+std::string CalcPicture::Draw(const DamParams &dam, const SeepageResults &res, int width, int height) {
+    Start();
     const QImage picture = DrawSectionPicture(dam, res, PictureAreaOf(QSize(width, height)));
     if (picture.isNull()) throw std::bad_alloc();
     const QByteArray bytes = EncodeBitmap(picture);

@@ -18,6 +18,9 @@ public:
     // no command-line options of its own. Throws std::bad_alloc when the picture does not fit.
     std::string Draw(const DamParams &dam, const SeepageResults &res, int width, int height);
 
+    // Starts the toolkit, as Draw does, for other pictures.
+    void Start();
+
 private:
     int argc_ = 1;
     char name_[12] = "tervin-calc";

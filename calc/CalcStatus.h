@@ -31,7 +31,7 @@ inline constexpr std::array<StatusHelp, 11> kStatusHelp{{
     {kCalcNoInput, "не удалось прочитать файл вариантов"},
     {kCalcBadCsv, "файл вариантов не является правильным CSV"},
     {kCalcBadColumn, "неизвестный или повторный столбец"},
-    {kCalcSomeFailed, "часть вариантов не рассчитана"},
+    {kCalcSomeFailed, "часть вариантов или испытаний не рассчитана"},
     {kCalcNoMemory, "не хватило памяти"},
     {kCalcFemFailed, "результаты по формулам выведены, но проверка МКЭ не выполнена"},
 }};

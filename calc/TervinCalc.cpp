@@ -1,6 +1,7 @@
 // The four modes of tervin-calc (one dam, a batch file, a sweep, a curve table) and their statuses.
 #include "TervinCalc.h"
 
+#include <cmath>
 #include <new>
 
 #include "CalcOptions.h"
@@ -9,11 +10,14 @@
 #include "CurveTable.h"
 #include "CsvWriter.h"
 #include "JsonWriter.h"
+#include "NumberArg.h"
 #include "RowWriter.h"
 #include "UserText.h"
 #include "platform/FileIn.h"
 #include "platform/FileOut.h"
 #include "platform/NumText.h"
+#include "studies/MonteCarlo.h"
+#include "studies/OrderedMap.h"
 #include "text/Captions.h"
 
 namespace {
@@ -57,10 +61,22 @@ public:
             return Usage("--out и --batch указывают на один и тот же файл " + QuotedPath(o_.out));
         if (!o_.out.empty() && !o_.picture.empty() && SameFile(o_.out, o_.picture))
             return Usage("--out и --picture указывают на один и тот же файл " + QuotedPath(o_.out));
+        for (const std::string *other : {&o_.samples, &o_.plot})
+            if (!other->empty() && !o_.out.empty() && SameFile(o_.out, *other))
+                return Usage("--out и --" + std::string(other == &o_.plot ? "plot" : "samples") +
+                             " указывают на один и тот же файл " + QuotedPath(o_.out));
+        if (!o_.samples.empty() && !o_.plot.empty() && SameFile(o_.samples, o_.plot))
+            return Usage("--samples и --plot указывают на один и тот же файл " + QuotedPath(o_.plot));
+        if (auto problem = PrepareStudy()) return Usage(*problem);
+        if (auto problem = PreparePlot()) return Usage(*problem);
+        if (!o_.plot.empty() && !io_.plot)
+            return Report(kCalcFileError, "error", "График не может быть построен без графической части программы");
         // The targets are prepared before anything is computed: a directory, a missing folder or
         // a folder without the right to write stops the run at once.
         if (!o_.picture.empty() && !picture_.Open(o_.picture)) return PictureFailure();
         if (!o_.out.empty() && !outFile_.Open(o_.out)) return Report(kCalcFileError, "error", OutFailure(outFile_.Error()));
+        if (!o_.samples.empty() && !samples_.Open(o_.samples)) return SamplesFailure();
+        if (!o_.plot.empty() && !plot_.Open(o_.plot)) return PlotFailure();
 
         int status = kCalcOk;
         switch (o_.mode) {
@@ -68,8 +84,13 @@ public:
         case kModeBatch: status = Batch(); break;
         case kModeSweep: status = Sweep(); break;
         case kModeCurve: status = Curve(); break;
+        case kModeMonteCarlo: status = MonteCarlo(); break;
         }
         if (status != kCalcOk && status != kCalcSomeFailed && status != kCalcFemFailed) return status;  // reported, files dropped
+        if (!o_.samples.empty() && !samples_.Commit()) return SamplesFailure();
+        if (!o_.plot.empty()) {
+            if (!plot_.Write(io_.plot(plotData_)) || !plot_.Commit()) return PlotFailure();
+        }
         if (!o_.out.empty()) {
             if (const std::string failure = fileSink_.Finish(); !failure.empty())
                 return Report(kCalcFileError, "error", OutFailure(failure));
@@ -91,6 +112,83 @@ private:
 
     int PictureFailure() {
         return Report(kCalcFileError, "error", "Не удалось записать рисунок в файл " + QuotedPath(o_.picture) + ": " + picture_.Error());
+    }
+
+    int SamplesFailure() {
+        return Report(kCalcFileError, "error", "Не удалось записать файл испытаний " + QuotedPath(o_.samples) + ": " + samples_.Error());
+    }
+
+    int PlotFailure() {
+        return Report(kCalcFileError, "error", "Не удалось записать график в файл " + QuotedPath(o_.plot) + ": " + plot_.Error());
+    }
+
+    // The Monte Carlo study of the options, read and checked before anything is opened.
+    std::optional<std::string> PrepareStudy() {
+        if (o_.mode != kModeMonteCarlo) return std::nullopt;
+        study_.base = o_.dam;
+        study_.count = o_.monteCarlo;
+        study_.seed = o_.seed;
+        study_.threads = o_.threads;
+        study_.asStored = o_.asStored;
+        if (o_.vary.empty()) return std::string("--monte-carlo задается вместе с --vary ИМЯ=РАСПР[,…]");
+        if (auto problem = studies::ParseVariations(o_.vary, study_.vary, ReadNumber))
+            return "--vary " + Quoted(o_.vary) + ": " + *problem;
+        if (!o_.exceed.empty()) {
+            for (const std::string &part : SplitList(o_.exceed)) {
+                studies::ExceedQuery q;
+                if (auto problem = studies::ParseExceed(part, q, ReadNumber))
+                    return "--exceed " + Quoted(part) + ": " + *problem;
+                study_.exceed.push_back(q);
+            }
+        }
+        if (auto problem = studies::CheckMonteCarlo(study_)) return *problem;
+        return std::nullopt;
+    }
+
+    // The results the plot shows, and what it is drawn into.
+    std::optional<std::string> PreparePlot() {
+        if (o_.plot.empty()) return std::nullopt;
+        plotData_.png = PlotFormat(o_.plot) == PlotFileFormat::Png;
+        std::vector<std::string> names = o_.plotResults;
+        if (names.empty()) names.push_back("QTotal");
+        if (o_.mode == kModeMonteCarlo && names.size() > 1)
+            return std::string("--plot-results: для --monte-carlo строится один результат");
+        for (const std::string &name : names) {
+            std::optional<std::size_t> found;
+            for (std::size_t k = 0; k < studies::kStudyResultCount; ++k)
+                if (name == studies::StudyResult(k).name) found = k;
+            if (!found)
+                return "--plot-results: неизвестный результат " + Quoted(name) +
+                       "; можно ExitHeight, EntryHeight, QBody, QFound, QTotal";
+            for (std::size_t k : plotResults_)
+                if (k == *found) return "--plot-results: результат " + name + " задан дважды";
+            plotResults_.push_back(*found);
+        }
+        const bool heights = plotResults_.front() < 2;
+        for (std::size_t k : plotResults_)
+            if ((k < 2) != heights)
+                return std::string("--plot-results: высоты (м) и расходы (м3/сут.) на одном графике не строятся");
+        const char *unit = heights ? "м" : "м3/сут.";
+        if (o_.mode == kModeSweep) {
+            plotData_.kind = PlotData::Kind::Sweep;
+            plotData_.xName = o_.sweep.field->name;
+            plotData_.xUnit = InputUnit(o_.sweep.field);
+            plotData_.yUnit = unit;
+            for (std::size_t k : plotResults_) plotData_.curves.push_back({studies::StudyResult(k).name, {}});
+        } else {
+            plotData_.kind = PlotData::Kind::Study;
+            plotData_.xName = studies::StudyResult(plotResults_.front()).name;
+            plotData_.xUnit = unit;
+            plotData_.curves.push_back({plotData_.xName, {}});
+        }
+        return std::nullopt;
+    }
+
+    static const char *InputUnit(const InputField *field) {
+        const std::string name = field->name;
+        if (name == "UpSlope" || name == "DownSlope") return "";
+        if (name.size() > 1 && name.compare(name.size() - 1, 1, "K") == 0) return "м/сут.";
+        return "м";
     }
 
     // The end of every run: standard output must have taken every byte.
@@ -182,16 +280,17 @@ private:
         std::size_t done = 0, failed = 0, total = 0;
     };
 
-    // Computes and writes one row; false when the output has failed and the run must stop.
-    bool Emit(CaseRow &row, RowWriter &writer, Tally &tally) {
-        RunCase(row, o_.asStored);
-        bool femFailed = false;
-        if (o_.fem && row.computed) {
-            row.fem = RunFem(row.dam, row.extentsKnown ? row.res.PlotXmax : 0, o_.femSettings);
-            femFailed = !row.fem->error.empty();
-            if (femFailed) row.status += (row.status.empty() ? "" : "; ") + row.fem->error;
-        }
-        tally.failed += !row.computed || femFailed;
+    // Computes one row, with its finite element check when asked; runs on any thread.
+    static void ComputeRow(CaseRow &row, bool asStored, bool fem, const FemSettings &femSettings) {
+        RunCase(row, asStored);
+        if (!fem || !row.computed) return;
+        row.fem = RunFem(row.dam, row.extentsKnown ? row.res.PlotXmax : 0, femSettings);
+        if (!row.fem->error.empty()) row.status += (row.status.empty() ? "" : "; ") + row.fem->error;
+    }
+
+    // Writes one computed row; false when the output has failed and the run must stop.
+    bool Emit(const CaseRow &row, RowWriter &writer, Tally &tally) {
+        tally.failed += !row.computed || (row.fem && !row.fem->error.empty());
         Output().Write(writer.Row(row));
         ++tally.done;
         if (io_.progress) io_.progress(tally.done, tally.total);
@@ -236,9 +335,19 @@ private:
         if (auto p = cases.ReadHeader()) return in.Failed() ? unreadable("прочитать") : problem(*p);
         RowWriter writer(o_.json, o_.fem);
         Output().Write(writer.Begin());
-        CaseRow row;
-        while (cases.Next(row))
-            if (!Emit(row, writer, tally)) return OutputStopped();
+        // Rows are read, computed on every thread and written in file order, a bounded number
+        // in flight at once, so that memory stays flat however long the file is.
+        const bool asStored = o_.asStored, fem = o_.fem;
+        const FemSettings femSettings = o_.femSettings;
+        const bool written = studies::OrderedStream<CaseRow>(
+            [&cases](CaseRow &row) { return cases.Next(row); },
+            [asStored, fem, femSettings](CaseRow &row) { ComputeRow(row, asStored, fem, femSettings); },
+            [&](studies::StreamItem<CaseRow> &item) {
+                if (item.error) std::rethrow_exception(item.error);
+                return Emit(item.data, writer, tally);
+            },
+            studies::MapOptions{o_.threads, 0});
+        if (!written) return OutputStopped();
         if (in.Failed()) return unreadable("прочитать");
         if (cases.Problem()) return problem(*cases.Problem());
         if (!tally.total && io_.progress) io_.progress(tally.done, tally.done);  // the total, now known
@@ -252,20 +361,138 @@ private:
         Output().Write(writer.Begin());
         Tally tally;
         tally.total = o_.sweep.count;
-        for (std::size_t i = 0; i < o_.sweep.count; ++i) {
+        auto compute = [this](std::size_t i) {
             CaseRow row;
             row.number = static_cast<std::int64_t>(i + 1);
             row.dam = o_.dam;
             row.dam.*o_.sweep.field->member = o_.sweep.Value(i);
-            if (!Emit(row, writer, tally)) return OutputStopped();
-        }
+            ComputeRow(row, o_.asStored, o_.fem, o_.femSettings);
+            return row;
+        };
+        auto consume = [&](studies::MapItem<CaseRow> &item) {
+            if (item.error) std::rethrow_exception(item.error);
+            const CaseRow &row = *item.value;
+            if (!o_.plot.empty()) {
+                plotData_.x.push_back(o_.sweep.Value(item.index));
+                for (std::size_t c = 0; c < plotResults_.size(); ++c)
+                    plotData_.curves[c].y.push_back(row.computed ? row.res.*(studies::StudyResult(plotResults_[c]).member)
+                                                                 : std::nan(""));
+            }
+            return Emit(row, writer, tally);
+        };
+        if (!studies::OrderedMap<CaseRow>(o_.sweep.count, compute, consume, studies::MapOptions{o_.threads, 0}))
+            return OutputStopped();
+        if (!o_.plot.empty())
+            plotData_.caption = "Плотина типа " + std::to_string(DamTypeNumber(o_.dam.DamType)) + "; " + plotData_.xName +
+                                " от " + numtext::FloatToStrG(o_.sweep.from) + " до " +
+                                numtext::FloatToStrG(o_.sweep.Value(o_.sweep.count - 1));
         Output().Write(writer.End());
         if (!Output().Failure().empty()) return OutputStopped();
         return Tallied(tally);
     }
 
+    int MonteCarlo() {
+        RowWriter sampleWriter(false);
+        if (!o_.samples.empty()) samples_.Write(sampleWriter.Begin());
+        const bool plotting = !o_.plot.empty();
+        std::vector<double> &values = plotting ? plotData_.curves.front().y : unused_;
+        const auto member = plotting ? studies::StudyResult(plotResults_.front()).member : nullptr;
+        auto onSample = [&](const studies::MonteCarloSample &s) {
+            if (plotting && studies::ResultsKnown(s.outcome) && std::isfinite(s.res.*member)) values.push_back(s.res.*member);
+            if (o_.samples.empty()) return true;
+            CaseRow row;
+            row.number = static_cast<std::int64_t>(s.index + 1);
+            row.dam = s.dam;
+            row.res = s.res;
+            row.computed = studies::ResultsKnown(s.outcome);
+            row.extentsKnown = s.outcome == studies::DamOutcome::Computed;
+            if (s.outcome == studies::DamOutcome::NoPicture) row.status = NoPictureWarning(s.message);
+            else if (!row.computed) row.status = s.message;
+            return samples_.Write(sampleWriter.Row(row));
+        };
+        const studies::MonteCarloSummary summary = studies::RunMonteCarlo(study_, onSample);
+        if (summary.stopped) return SamplesFailure();
+        if (!o_.samples.empty() && !samples_.Write(sampleWriter.End())) return SamplesFailure();
+        if (plotting) {
+            plotData_.caption = "Тип " + std::to_string(DamTypeNumber(o_.dam.DamType)) + "; испытаний " +
+                                std::to_string(summary.samples) + ", рассчитано " + std::to_string(values.size());
+            for (char c : o_.vary) plotData_.caption2 += c == ',' ? std::string(", ") : std::string(1, c);
+        }
+        Output().Write(o_.json ? StudyJson(summary) : StudyText(summary));
+        if (summary.computed == summary.samples) return kCalcOk;
+        io_.err.Write("Не рассчитано испытаний: " + std::to_string(summary.samples - summary.computed) + " из " +
+                      std::to_string(summary.samples) + "\n");
+        return kCalcSomeFailed;
+    }
+
+    static std::string JsonNumber(double v) { return std::isfinite(v) ? numtext::ExactText(v) : "null"; }
+
+    // A table to read: fixed decimals in aligned columns (--json has the exact numbers).
+    static std::string Cell(double v, int width = 12) {
+        return std::isfinite(v) ? numtext::FormatFixed(v, width, 4) : std::string(static_cast<std::size_t>(width - 1), ' ') + "—";
+    }
+
+    std::string StudyText(const studies::MonteCarloSummary &m) const {
+        std::string out = "Метод Монте-Карло: испытаний " + std::to_string(m.samples) + ", рассчитано " +
+                          std::to_string(m.computed) + ", не рассчитано " +
+                          numtext::FormatFixed(100 * m.NotComputedShare(), 0, 3) + " %; начальное число " +
+                          std::to_string(study_.seed) + "\n";
+        out += "Результат        среднее   ст. откл.        1 %         5 %        50 %        95 %        99 %\n";
+        for (std::size_t k = 0; k < studies::kStudyResultCount; ++k) {
+            const studies::ValueStats &v = m.results[k];
+            std::string name = studies::StudyResult(k).name;
+            name.resize(12, ' ');
+            out += name + Cell(v.mean) + Cell(v.sd);
+            for (double p : v.percentiles) out += Cell(p);
+            out += "\n";
+        }
+        for (const studies::ExceedResult &e : m.exceed)
+            out += "Вероятность " + std::string(studies::StudyResult(e.query.result).name) + " > " +
+                   numtext::FloatToStrG(e.query.threshold) + ": " + numtext::FormatFixed(e.probability.estimate, 0, 4) +
+                   " (95 %: " + numtext::FormatFixed(e.probability.low, 0, 4) + " … " +
+                   numtext::FormatFixed(e.probability.high, 0, 4) + "; " + std::to_string(e.probability.hits) + " из " +
+                   std::to_string(e.probability.of) + ")\n";
+        for (const studies::FailureGroup &f : m.failures)
+            out += "Не рассчитано " + std::to_string(f.count) + ": " + f.message + "\n";
+        return out;
+    }
+
+    std::string StudyJson(const studies::MonteCarloSummary &m) const {
+        std::string out = "{\"samples\":" + std::to_string(m.samples) + ",\"computed\":" + std::to_string(m.computed) +
+                          ",\"notComputedShare\":" + JsonNumber(m.NotComputedShare()) +
+                          ",\"seed\":" + std::to_string(study_.seed) + ",\"results\":{";
+        for (std::size_t k = 0; k < studies::kStudyResultCount; ++k) {
+            const studies::ValueStats &v = m.results[k];
+            out += std::string(k ? "," : "") + JsonString(studies::StudyResult(k).name) + ":{\"mean\":" + JsonNumber(v.mean) +
+                   ",\"sd\":" + JsonNumber(v.sd) + ",\"percentiles\":{";
+            for (std::size_t p = 0; p < studies::kPercentiles.size(); ++p)
+                out += std::string(p ? "," : "") + "\"" + numtext::ExactText(studies::kPercentiles[p]) +
+                       "\":" + JsonNumber(v.percentiles[p]);
+            out += "}}";
+        }
+        out += "},\"exceed\":[";
+        for (std::size_t i = 0; i < m.exceed.size(); ++i) {
+            const studies::ExceedResult &e = m.exceed[i];
+            out += std::string(i ? "," : "") + "{\"result\":" + JsonString(studies::StudyResult(e.query.result).name) +
+                   ",\"threshold\":" + JsonNumber(e.query.threshold) + ",\"probability\":" +
+                   JsonNumber(e.probability.estimate) + ",\"low\":" + JsonNumber(e.probability.low) +
+                   ",\"high\":" + JsonNumber(e.probability.high) + ",\"hits\":" + std::to_string(e.probability.hits) +
+                   ",\"of\":" + std::to_string(e.probability.of) + "}";
+        }
+        out += "],\"failures\":[";
+        for (std::size_t i = 0; i < m.failures.size(); ++i)
+            out += std::string(i ? "," : "") + "{\"message\":" + JsonString(m.failures[i].message) +
+                   ",\"count\":" + std::to_string(m.failures[i].count) + "}";
+        return out + "]}\n";
+    }
+
     CalcIo &io_;
     CalcOptions o_;
+    studies::MonteCarloSpec study_;
+    PlotData plotData_;
+    std::vector<std::size_t> plotResults_;  // indexes of the plotted results
+    std::vector<double> unused_;
+    FileOut samples_, plot_;
     FileOut outFile_, picture_;
     FileSink fileSink_{outFile_};
     bool stdoutReported_ = false;  // its failure is told once

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CalcStatus.h"
+#include "PlotData.h"
 #include "TextSink.h"
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
@@ -18,11 +19,15 @@ using ProgressFn = std::function<void(std::size_t done, std::size_t total)>;
 // bytes of a BMP file. May throw std::bad_alloc.
 using PictureFn = std::function<std::string(const DamParams &dam, const SeepageResults &res, int width, int height)>;
 
+// The plot's picture file (PNG or BMP) as bytes. May throw std::bad_alloc.
+using PlotFn = std::function<std::string(const PlotData &plot)>;
+
 struct CalcIo {
     TextSink &out;  // standard output
     TextSink &err;  // standard error
     ProgressFn progress;
     PictureFn picture;  // empty where no picture can be drawn
+    PlotFn plot = {};   // empty where no plot can be drawn
 };
 
 // Runs the command with its arguments (UTF-8, without the program's name) and returns its exit

@@ -178,6 +178,14 @@ FemResult CheckSection(const DamParams &dam, const FemOptions &options) {
             r.phreatic = std::move(line);
         }
     }
+    // Where the surface meets the seepage face tangentially the zero-pressure set also runs a little
+    // way down the face; the phreatic line ends where it first reaches the exit height.
+    const double exitTolerance = 1e-9 * std::max(1.0, std::fabs(r.ExitHeight));
+    for (std::size_t i = 1; i < r.phreatic.size(); ++i)
+        if (r.phreatic[i].y <= r.ExitHeight + exitTolerance) {
+            r.phreatic.resize(i + 1);
+            break;
+        }
     return r;
 }
 

@@ -4,7 +4,10 @@
 
 #include <gmsh.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <numeric>
 #include <mutex>
 
 #include "fem/FemError.h"
@@ -119,6 +122,49 @@ void DropUnusedNodes(FemMesh &mesh) {
     mesh.nodes = std::move(kept);
 }
 
+// The mesher's geometry kernel orders some of its work by memory address, so the same section can
+// come back with its nodes a few ulps apart and in another order, depending on which thread meshed
+// it. Rounding the coordinates to a fine grid and numbering nodes and triangles in coordinate order
+// makes the mesh, and so every figure of the check, the same on every run and thread.
+constexpr double kCoordinateGrid = 1.0 / (1 << 30);  // m: far below any element, exact up to 2^23 m
+
+void Canonicalise(FemMesh &mesh) {
+    for (SectionPoint &p : mesh.nodes) {
+        p.x = std::nearbyint(p.x / kCoordinateGrid) * kCoordinateGrid;
+        p.y = std::nearbyint(p.y / kCoordinateGrid) * kCoordinateGrid;
+    }
+    std::vector<int> order(mesh.nodes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const SectionPoint &p = mesh.nodes[a], &q = mesh.nodes[b];
+        return p.x != q.x ? p.x < q.x : p.y < q.y;
+    });
+    std::vector<int> renumber(order.size());
+    std::vector<SectionPoint> nodes(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        renumber[order[i]] = static_cast<int>(i);
+        nodes[i] = mesh.nodes[order[i]];
+    }
+    mesh.nodes = std::move(nodes);
+    for (auto &t : mesh.triangles) {
+        for (int &n : t) n = renumber[n];
+        // The same triangle, the same way round, starting from its lowest node.
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+    }
+    std::vector<std::size_t> byNodes(mesh.triangles.size());
+    std::iota(byNodes.begin(), byNodes.end(), std::size_t{0});
+    std::stable_sort(byNodes.begin(), byNodes.end(),
+                     [&](std::size_t a, std::size_t b) { return mesh.triangles[a] < mesh.triangles[b]; });
+    std::vector<std::array<int, 3>> triangles(byNodes.size());
+    std::vector<Zone> zones(byNodes.size());
+    for (std::size_t i = 0; i < byNodes.size(); ++i) {
+        triangles[i] = mesh.triangles[byNodes[i]];
+        zones[i] = mesh.zones[byNodes[i]];
+    }
+    mesh.triangles = std::move(triangles);
+    mesh.zones = std::move(zones);
+}
+
 }  // namespace
 
 FemMesh MeshSection(const MeshSpec &spec) {
@@ -138,6 +184,7 @@ FemMesh MeshSection(const MeshSpec &spec) {
     }
     if (mesh.triangles.empty()) throw FemError(kMeshFailedMessage);
     DropUnusedNodes(mesh);
+    Canonicalise(mesh);
     return mesh;
 }
 

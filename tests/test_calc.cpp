@@ -83,7 +83,7 @@ TEST(Calc, CommandLineTable) {
         {a("--points 3"), kCalcUsage, "--points задается только вместе с --curve"},
         {a("--size 200x200"), kCalcUsage, "--size задается только вместе с --picture"},
         {a("--curve --picture x.bmp"), kCalcUsage, "--picture задается только для одной плотины"},
-        {a("--curve --sweep BodyK=1:2:1"), kCalcUsage, "--batch, --sweep и --curve нельзя задавать вместе"},
+        {a("--curve --sweep BodyK=1:2:1"), kCalcUsage, "--batch, --sweep, --curve и --monte-carlo нельзя задавать вместе"},
         {a("--BodyK 5 --sweep BodyK=1:2:1"), kCalcUsage, "--BodyK задан и отдельно, и в --sweep"},
         // Numbers: one grammar; a number beyond a double is called so.
         {a("--type 3.0 --json"), kCalcOk, ""},

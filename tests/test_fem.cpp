@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include "fem/Contours.h"
 #include "fem/FemCheck.h"
@@ -221,6 +222,23 @@ TEST(FemCheck, TooFineAMeshAndACancelStopWithAMessage) {
 }
 
 // Newton's method needs the true derivatives of the element's mean relative permeability.
+// The same dam gives the same figures to the last bit on any thread, even with two meshing at once
+// (batches and sweeps check their rows on every core and must not depend on which one).
+TEST(FemCheck, SameFiguresOnEveryThread) {
+    const DamParams dam = Defaults(3);
+    const fem::FemResult here = fem::CheckSection(dam);
+    fem::FemResult a, b;
+    std::thread first([&] { a = fem::CheckSection(dam); }), second([&] { b = fem::CheckSection(dam); });
+    first.join();
+    second.join();
+    for (const fem::FemResult *r : {&a, &b}) {
+        EXPECT_EQ(r->QTotal, here.QTotal);
+        EXPECT_EQ(r->QBody, here.QBody);
+        EXPECT_EQ(r->ExitHeight, here.ExitHeight);
+        EXPECT_EQ(r->head, here.head);
+    }
+}
+
 TEST(FemSolver, MeanKrDerivativesMatchDifferences) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> value(-0.3, 0.3);

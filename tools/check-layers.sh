@@ -14,7 +14,7 @@ declare -A allowed=(
   [input]="input widgets seepage text platform"
   [picture]="picture graph widgets render seepage text platform fem"
   [app]="app input picture graph widgets render seepage text platform fem"
-  [calc]="calc render seepage text platform fem"
+  [calc]="calc render seepage text platform fem studies"
 )
 status=0
 for folder in "${!allowed[@]}"; do
