@@ -5,13 +5,15 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "render/PictureFile.h"
 #include "render/Section.h"
+#include "report/DamReport.h"
 
 void SilenceToolkit() {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 }
 
-std::string CalcPicture::Draw(const DamParams &dam, const SeepageResults &res, int width, int height) {
+void CalcPicture::Start() {
     if (!app_) {
         // The picture needs fonts but no display, and must not change with the user's scaling.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,9 +23,22 @@ std::string CalcPicture::Draw(const DamParams &dam, const SeepageResults &res, i
         app_ = std::make_unique<QGuiApplication>(argc_, argv_);
         InstallFontSubstitutes();
     }
+}
+
+std::string CalcPicture::Draw(const DamParams &dam, const SeepageResults &res, int width, int height,
+                              const std::string &path) {
+    Start();
     const QImage picture = DrawSectionPicture(dam, res, PictureAreaOf(QSize(width, height)));
     if (picture.isNull()) throw std::bad_alloc();
-    const QByteArray bytes = EncodeBitmap(picture);
+    const PictureFormat format = PictureFormatOfName(QString::fromStdString(path)).value_or(PictureFormat::Bmp);
+    const QByteArray bytes = EncodeSectionPicture(picture, dam, res, format);
+    if (bytes.isEmpty()) throw std::bad_alloc();
+    return bytes.toStdString();
+}
+
+std::string CalcPicture::Report(const DamParams &dam, const SeepageResults &res) {
+    Start();
+    const QByteArray bytes = DamReportPdf(dam, res, QDate::currentDate());
     if (bytes.isEmpty()) throw std::bad_alloc();
     return bytes.toStdString();
 }

@@ -16,9 +16,13 @@ public:
     // The BMP file of the picture window's cross-section for a client area of width × height.
     // The toolkit starts on the first call, offscreen whatever the environment asks, and with
     // no command-line options of its own. Throws std::bad_alloc when the picture does not fit.
-    std::string Draw(const DamParams &dam, const SeepageResults &res, int width, int height);
+    // The format follows the extension of `path` (.bmp, .png, .svg in any case), BMP for another.
+    std::string Draw(const DamParams &dam, const SeepageResults &res, int width, int height, const std::string &path);
+    // The PDF report of the dam, dated today.
+    std::string Report(const DamParams &dam, const SeepageResults &res);
 
 private:
+    void Start();
     int argc_ = 1;
     char name_[12] = "tervin-calc";
     char *argv_[2] = {name_, nullptr};

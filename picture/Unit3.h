@@ -6,6 +6,9 @@
 #include "seepage/DamParams.h"
 #include "widgets/AppState.h"
 #include "seepage/Seepage.h"
+#include "render/PictureFile.h"
+
+class QAction;
 
 class QFileDialog;
 class QFrame;
@@ -26,12 +29,17 @@ public:
     QPushButton *BitBtn1 = nullptr;
     QTimer *Timer1 = nullptr;
     QFileDialog *SavePictureDialog1 = nullptr;
+    QAction *CopyAction = nullptr;  // Ctrl+C: the picture to the clipboard
 
     void FormActivate();
     void Timer1Timer();
     void FormClose();
     void SpeedButton1Click();
     void BitBtn1Click();
+    // The picture to a file in the format its extension names (BMP for another); false with the reason.
+    bool SavePicture(const QString &path, QString *error);
+    PictureFormat SelectedPictureFormat() const;
+    void CopyPicture();
     // The component took a new size while the window is shown.
     void GrFunction1Resize();
 

@@ -156,3 +156,17 @@ QImage DrawSectionPicture(const DamParams &dam, const SeepageResults &res, QSize
     DrawSection(plot, dam, res);
     return plot.Picture();
 }
+
+void DrawSectionVectors(QPainter &painter, const DamParams &dam, const SeepageResults &res, QSize size) {
+    Plot plot(kGraphDesignSize);
+    plot.CalcLayout();
+    plot.SetSize(size);
+    plot.Texts().xstroca = QString::fromUtf8(kSectionXCaption);
+    plot.Texts().ystroca = QString::fromUtf8(kSectionYCaption);
+    SetSectionWindow(plot, res);
+    plot.Canvas().SetVectorCopy(&painter);
+    plot.DrawFrame();
+    DrawSection(plot, dam, res);
+    plot.Picture();
+    plot.Canvas().SetVectorCopy(nullptr);
+}

@@ -9,6 +9,7 @@
 #include "seepage/Seepage.h"
 
 class Plot;
+class QPainter;
 
 // The picture window's design, which the command line's picture follows: a button panel of
 // this height above the picture, in a raised panel of this bevel, pixels.
@@ -36,3 +37,5 @@ QString CurveHeightsLine(const SeepageResults &res);
 // The frame and the cross-section as the picture window shows them in a graph component of
 // `size` pixels: the one drawing of the window and of the command line.
 QImage DrawSectionPicture(const DamParams &dam, const SeepageResults &res, QSize size);
+// The same drawing as vectors on `painter` (an SVG or PDF page), in the pixels of `size`.
+void DrawSectionVectors(QPainter &painter, const DamParams &dam, const SeepageResults &res, QSize size);
