@@ -60,5 +60,8 @@ int RunTervin(int argc, char **argv) {
     InitialiseFramework(app);
     std::unique_ptr<TForm1> form1(CreateWindows(3));
     form1->show();
+    // `tervin FILE.csv` opens the dam file as "Открыть данные…" would, once the window shows.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) form1->OpenDamFile(args.at(1));
     return app.exec();
 }

@@ -1,7 +1,13 @@
 // The main window: start values of the flags, the pause, input, computation, picture, about.
 #include "Unit1.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
 #include <QFrame>
+#include <QMenuBar>
+#include <memory>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -15,6 +21,10 @@
 #include "platform/Ticks.h"
 #include "widgets/WindowCentring.h"
 #include "text/Captions.h"
+#include "seepage/DamInput.h"
+#include "calc/DamFile.h"
+#include "platform/FileOut.h"
+#include "report/DamReport.h"
 
 DamParams Dam;
 SeepageResults Results;
@@ -34,10 +44,13 @@ TForm1::TForm1(DamParams &dam, SeepageResults &res, AppState &state, unsigned pa
       dam_(dam), state_(state), res_(res) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("  Фильтрационные процессы в грунтовых плотинах"));
-    setFixedSize(582, 452);
     WindowCentring::Install(this);
 
-    Panel1 = NewPanel(this, "Panel1", 3);
+    BuildMenu();
+    Client = new QWidget(this);
+    Client->setObjectName("Client");
+    Client->setGeometry(0, MenuBar->height(), 582, 452);
+    Panel1 = NewPanel(Client, "Panel1", 3);
     Panel1->setGeometry(0, 0, 583, 205);
     Image1 = new QLabel(Panel1);
     Image1->setObjectName("Image1");
@@ -58,24 +71,26 @@ TForm1::TForm1(DamParams &dam, SeepageResults &res, AppState &state, unsigned pa
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
 
     for (int i = 0; i < 5; ++i) {
-        auto *edit = new QLineEdit(this);
+        auto *edit = new QLineEdit(Client);
         edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         edit->setReadOnly(true);
         edit->setGeometry(389, kResultRowY[i], 57, 21);
         Edits[i] = edit;
-        auto *label = new QLabel(QString::fromUtf8(kShownResults[i].caption), this);
+        auto *label = new QLabel(QString::fromUtf8(kShownResults[i].caption), Client);
         label->setObjectName(QString::fromLatin1(kResultLabelNames[i]));
         label->setGeometry(8, kResultRowY[i] + 3, 378, 13);
         Labels[i] = label;
     }
     for (int i = 0; i + 1 < 5; ++i) setTabOrder(Edits[i], Edits[i + 1]);
     Edits[0]->setFocus();
+    // The window grows by the menu bar's height; the design's controls keep their places under it.
+    setFixedSize(582, 452 + MenuBar->height());
     FormCreate(pauseSeconds);
 }
 
 QToolButton *TForm1::MakeButton(const char *name, const QString &caption, const char *icon, QSize iconSize,
                                 QRect geometry, Qt::ToolButtonStyle style) {
-    QToolButton *button = NewSpeedButton(this, name, caption, icon, iconSize, geometry, style);
+    QToolButton *button = NewSpeedButton(Client, name, caption, icon, iconSize, geometry, style);
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
@@ -92,7 +107,7 @@ void TForm1::FormCreate(unsigned pauseSeconds) {
 }
 
 void TForm1::SpeedButton2Click() {
-    if (Form2) Form2->exec();
+    if (Form2 && Form2->exec() == QDialog::Accepted) inputAccepted_ = true;
     state_.CalcDone = false;
     Compute();
 }
@@ -123,4 +138,144 @@ void TForm1::Compute() {
     } catch (const SeepageError &e) {
         ShowError(this, QString::fromUtf8(e.what()));
     }
+}
+
+void TForm1::BuildMenu() {
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName("MenuBar");
+    QMenu *file = MenuBar->addMenu(QStringLiteral("&Файл"));
+    OpenAction = file->addAction(QStringLiteral("&Открыть данные…"), this, &TForm1::OpenDamFileClick);
+    OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    SaveAction = file->addAction(QStringLiteral("&Сохранить данные…"), this, &TForm1::SaveDamFileClick);
+    SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ReportAction = file->addAction(QStringLiteral("О&тчет…"), this, &TForm1::ReportClick);
+    ReportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->addSeparator();
+    file->addAction(QStringLiteral("В&ыход"), this, &TForm1::SpeedButton1Click);
+    QMenu *help = MenuBar->addMenu(QStringLiteral("&Справка"));
+    help->addAction(QStringLiteral("&О программе"), this, &TForm1::SpeedButton3Click);
+    // Not in a menu, so that Ctrl+C works in the window whatever has the focus.
+    CopyAction = new QAction(QStringLiteral("Копировать результаты"), this);
+    CopyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    CopyAction->setShortcutContext(Qt::WindowShortcut);
+    connect(CopyAction, &QAction::triggered, this, &TForm1::CopyResults);
+    addAction(CopyAction);
+    MenuBar->setGeometry(0, 0, 582, MenuBar->sizeHint().height());
+}
+
+namespace {
+
+QFileDialog *ReportDialog(QWidget *parent, const QString &folder) {
+    auto *dialog = new QFileDialog(parent, QStringLiteral("Сохранить отчет"), folder);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("Отчет PDF (*.pdf)"));
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setObjectName("ReportDialog");
+    dialog->selectFile(QStringLiteral("Otchet.pdf"));
+    return dialog;
+}
+
+QFileDialog *DamFileDialog(QWidget *parent, bool save, const QString &folder) {
+    auto *dialog = new QFileDialog(parent, save ? QStringLiteral("Сохранить данные плотины")
+                                                : QStringLiteral("Открыть данные плотины"), folder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilters({QStringLiteral("Данные плотины (*.csv)"), QStringLiteral("Все файлы (*)")});
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setObjectName(save ? "SaveDamDialog" : "OpenDamDialog");
+    return dialog;
+}
+
+}  // namespace
+
+void TForm1::OpenDamFileClick() {
+    std::unique_ptr<QFileDialog> dialog(DamFileDialog(this, false, damFolder_));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    damFolder_ = dialog->directory().absolutePath();
+    OpenDamFile(dialog->selectedFiles().first());
+}
+
+void TForm1::SaveDamFileClick() {
+    if (!inputAccepted_) {
+        ShowWarning(this, QStringLiteral("Исходные данные не введены: сохранять нечего!"));
+        return;
+    }
+    std::unique_ptr<QFileDialog> dialog(DamFileDialog(this, true, damFolder_));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    damFolder_ = dialog->directory().absolutePath();
+    SaveDamFile(dialog->selectedFiles().first());
+}
+
+bool TForm1::OpenDamFile(const QString &path) {
+    DamParams read = dam_;
+    if (const auto problem = ReadDamFile(path.toStdString(), read)) {
+        ShowWarning(this, QStringLiteral("Не удалось открыть данные плотины из файла «%1»: %2!")
+                              .arg(path, QString::fromStdString(*problem)));
+        return false;
+    }
+    DamParams checked = read;
+    const InputCheck check = CompleteAndValidate(checked);
+    if (check != InputCheck::Ok) {
+        ShowWarning(this, QStringLiteral("Данные плотины из файла «%1» не приняты: %2")
+                              .arg(path, QString::fromUtf8(InputCheckMessage(check))));
+        return false;
+    }
+    dam_ = checked;
+    inputAccepted_ = true;
+    if (Form2) Form2->OfferValues(read);
+    state_.CalcDone = false;
+    Compute();
+    return true;
+}
+
+bool TForm1::SaveDamFile(const QString &path) {
+    if (!inputAccepted_) {
+        ShowWarning(this, QStringLiteral("Исходные данные не введены: сохранять нечего!"));
+        return false;
+    }
+    FileOut out;
+    if (out.Open(path.toStdString()) && out.Write(DamFileText(dam_)) && out.Commit()) return true;
+    ShowWarning(this, QStringLiteral("Не удалось сохранить данные плотины в файл «%1»: %2!")
+                          .arg(path, QString::fromStdString(out.Error())));
+    return false;
+}
+
+QString TForm1::ResultsText() const {
+    QString text;
+    for (int i = 0; i < 5; ++i)
+        text += QString::fromUtf8(kShownResults[i].caption).trimmed() +
+                QLatin1Char('\t') + Edits[i]->text().trimmed() + QLatin1Char('\n');
+    return text;
+}
+
+void TForm1::CopyResults() { QApplication::clipboard()->setText(ResultsText()); }
+
+void TForm1::ReportClick() {
+    if (!state_.CalcDone) {
+        ShowWarning(this, QStringLiteral("Расчет не выполнен!"));
+        return;
+    }
+    std::unique_ptr<QFileDialog> dialog(ReportDialog(this, damFolder_));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    damFolder_ = dialog->directory().absolutePath();
+    SaveReport(dialog->selectedFiles().first());
+}
+
+bool TForm1::SaveReport(const QString &path) {
+    if (!state_.CalcDone) {
+        ShowWarning(this, QStringLiteral("Расчет не выполнен!"));
+        return false;
+    }
+    const QByteArray pdf = DamReportPdf(dam_, res_, QDate::currentDate());
+    FileOut out;
+    if (!pdf.isEmpty() && out.Open(path.toStdString()) &&
+        out.Write(std::string_view(pdf.constData(), std::size_t(pdf.size()))) && out.Commit())
+        return true;
+    ShowWarning(this, QStringLiteral("Не удалось записать отчет в файл «%1»: %2!")
+                          .arg(path, pdf.isEmpty() ? QStringLiteral("недостаточно памяти") : QString::fromStdString(out.Error())));
+    return false;
 }

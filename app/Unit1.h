@@ -8,8 +8,10 @@
 #include "widgets/AppState.h"
 #include "seepage/Seepage.h"
 
+class QAction;
 class QFrame;
 class QLabel;
+class QMenuBar;
 class QLineEdit;
 class QToolButton;
 class TForm2;
@@ -27,6 +29,13 @@ public:
     // pauseSeconds is the start-up pause of FormCreate; tests pass 0.
     TForm1(DamParams &dam, SeepageResults &res, AppState &state, unsigned pauseSeconds = 3, QWidget *parent = nullptr);
 
+    // The menu bar above the design's client area, which holds every control of the design.
+    QMenuBar *MenuBar = nullptr;
+    QWidget *Client = nullptr;
+    QAction *OpenAction = nullptr;
+    QAction *SaveAction = nullptr;
+    QAction *ReportAction = nullptr;
+    QAction *CopyAction = nullptr;
     QFrame *Panel1 = nullptr;
     QLabel *Image1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
@@ -47,10 +56,25 @@ public:
     void SpeedButton1Click();
     void Compute();
 
+    // Dam files: false with a message shown when nothing was opened or saved.
+    bool OpenDamFile(const QString &path);
+    bool SaveDamFile(const QString &path);
+    void OpenDamFileClick();
+    void SaveDamFileClick();
+    // The five results with their captions, a tab between them, a line each.
+    QString ResultsText() const;
+    void CopyResults();
+    // The PDF report of the computed dam; false with a message shown when nothing was written.
+    bool SaveReport(const QString &path);
+    void ReportClick();
+
 private:
     QToolButton *MakeButton(const char *name, const QString &caption, const char *icon, QSize iconSize,
                             QRect geometry, Qt::ToolButtonStyle style);
+    void BuildMenu();
     DamParams &dam_;
     AppState &state_;
     SeepageResults &res_;
+    bool inputAccepted_ = false;  // an input was accepted or a dam file opened
+    QString damFolder_;
 };

@@ -44,7 +44,7 @@ double PeakGrowthMiB(std::size_t rows, std::size_t &written) {
     const std::string path = MakeBatch(rows);
     NullSink out;
     NullSink err;
-    CalcIo io{out, err, {}, {}};
+    CalcIo io{out, err, {}, {}, {}};
     {
         std::ofstream reset("/proc/self/clear_refs");
         reset << "5";  // the peak starts again from here

@@ -22,13 +22,14 @@ int main(int argc, char **argv) {
                   if (total >= 500 && (done % (total / 100) == 0 || done == total))
                       std::fprintf(stderr, "\rРасчет вариантов: %zu из %zu%s", done, total, done == total ? "\n" : "");
               },
-              [&picture](const DamParams &dam, const SeepageResults &res, int width, int height) {
-                  return picture.Draw(dam, res, width, height);
+              [&picture](const DamParams &dam, const SeepageResults &res, int width, int height, const std::string &path) {
+                  return picture.Draw(dam, res, width, height, path);
               },
               [&picture](const PlotData &plot) {
                   picture.Start();
                   return DrawCalcPlot(plot);
-              }};
+              },
+              [&picture](const DamParams &dam, const SeepageResults &res) { return picture.Report(dam, res); }};
     const int status = RunCalc(ArgumentsUtf8(argc, argv), io);
     err.Finish();
     return status;

@@ -124,7 +124,10 @@ const std::vector<OptionSpec> &CalcOptionTable() {
             {"json", nullptr, kAllModes, nullptr,
              "вывод в JSON (для --batch и --sweep — массив), числа точные; при ошибке —\n"
              "объект {\"error\": …} или {\"warning\": …}"},
-            {"picture", "ФАЙЛ", kModeSingle, nullptr, "сохранить рисунок поперечного сечения в файл BMP"},
+            {"picture", "ФАЙЛ", kModeSingle, nullptr,
+             "сохранить рисунок поперечного сечения; формат по расширению: .bmp, .png, .svg\n"
+             "(иначе BMP)"},
+            {"report", "ФАЙЛ", kModeSingle, nullptr, "записать отчет (страница A4: данные, результаты, рисунок) в PDF"},
             {"size", "ШxВ", kModeSingle, "picture", "размер окна рисунка в пикселях, 100…10000 (по умолчанию 1280x800)"},
             {"batch", "ФАЙЛ", kModeBatch, nullptr,
              "файл CSV: строка заголовка из имен параметров (type и любые из девятнадцати),\n"
@@ -293,6 +296,9 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             o.plot = v;
         } else if (n == "plot-results") {
             o.plotResults = SplitList(v);
+        } else if (n == "report") {
+            if (v.empty()) return "у " + Dashed(spec) + " пустое имя файла";
+            o.report = v;
         } else if (n == "picture" || n == "out" || n == "batch" || n == "samples") {
             if (v.empty()) return "у " + Dashed(spec) + " пустое имя файла";
             (n == "picture" ? o.picture : n == "out" ? o.out : n == "batch" ? o.batch : o.samples) = v;

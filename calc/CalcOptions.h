@@ -32,6 +32,7 @@ struct CalcOptions {
     int points = 50;
     int width = 1280, height = 800;
     std::string picture, out, batch;  // empty when not given
+    std::string report;               // the PDF report's file; empty when not given
     SweepRange sweep;
     bool fem = false;
     FemSettings femSettings;

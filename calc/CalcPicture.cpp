@@ -5,7 +5,9 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "render/PictureFile.h"
 #include "render/Section.h"
+#include "report/DamReport.h"
 
 void SilenceToolkit() {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
@@ -23,11 +25,20 @@ void CalcPicture::Start() {
     }
 }
 
-std::string CalcPicture::Draw(const DamParams &dam, const SeepageResults &res, int width, int height) {
+std::string CalcPicture::Draw(const DamParams &dam, const SeepageResults &res, int width, int height,
+                              const std::string &path) {
     Start();
     const QImage picture = DrawSectionPicture(dam, res, PictureAreaOf(QSize(width, height)));
     if (picture.isNull()) throw std::bad_alloc();
-    const QByteArray bytes = EncodeBitmap(picture);
+    const PictureFormat format = PictureFormatOfName(QString::fromStdString(path)).value_or(PictureFormat::Bmp);
+    const QByteArray bytes = EncodeSectionPicture(picture, dam, res, format);
+    if (bytes.isEmpty()) throw std::bad_alloc();
+    return bytes.toStdString();
+}
+
+std::string CalcPicture::Report(const DamParams &dam, const SeepageResults &res) {
+    Start();
+    const QByteArray bytes = DamReportPdf(dam, res, QDate::currentDate());
     if (bytes.isEmpty()) throw std::bad_alloc();
     return bytes.toStdString();
 }

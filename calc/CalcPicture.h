@@ -1,4 +1,4 @@
-// The cross-section picture for tervin-calc: the render core's drawing, on no display at all.
+// The cross-section picture, the plots and the report for tervin-calc: the render core's drawing, on no display at all.
 #pragma once
 
 #include <QGuiApplication>
@@ -16,7 +16,10 @@ public:
     // The BMP file of the picture window's cross-section for a client area of width × height.
     // The toolkit starts on the first call, offscreen whatever the environment asks, and with
     // no command-line options of its own. Throws std::bad_alloc when the picture does not fit.
-    std::string Draw(const DamParams &dam, const SeepageResults &res, int width, int height);
+    // The format follows the extension of `path` (.bmp, .png, .svg in any case), BMP for another.
+    std::string Draw(const DamParams &dam, const SeepageResults &res, int width, int height, const std::string &path);
+    // The PDF report of the dam, dated today.
+    std::string Report(const DamParams &dam, const SeepageResults &res);
 
     // Starts the toolkit, as Draw does, for other pictures.
     void Start();

@@ -71,9 +71,14 @@ public:
         if (auto problem = PreparePlot()) return Usage(*problem);
         if (!o_.plot.empty() && !io_.plot)
             return Report(kCalcFileError, "error", "График не может быть построен без графической части программы");
+        for (const std::string *other : {&o_.out, &o_.picture})
+            if (!o_.report.empty() && !other->empty() && SameFile(o_.report, *other))
+                return Usage("--report и " + std::string(other == &o_.out ? "--out" : "--picture") +
+                             " указывают на один и тот же файл " + QuotedPath(o_.report));
         // The targets are prepared before anything is computed: a directory, a missing folder or
         // a folder without the right to write stops the run at once.
         if (!o_.picture.empty() && !picture_.Open(o_.picture)) return PictureFailure();
+        if (!o_.report.empty() && !report_.Open(o_.report)) return ReportFailure();
         if (!o_.out.empty() && !outFile_.Open(o_.out)) return Report(kCalcFileError, "error", OutFailure(outFile_.Error()));
         if (!o_.samples.empty() && !samples_.Open(o_.samples)) return SamplesFailure();
         if (!o_.plot.empty() && !plot_.Open(o_.plot)) return PlotFailure();
@@ -108,6 +113,10 @@ private:
     std::string OutFailure(const std::string &reason) const {
         return o_.out.empty() ? "Не удалось записать стандартный вывод: " + reason
                               : "Не удалось записать файл " + QuotedPath(o_.out) + ": " + reason;
+    }
+
+    int ReportFailure() {
+        return Report(kCalcFileError, "error", "Не удалось записать отчет в файл " + QuotedPath(o_.report) + ": " + report_.Error());
     }
 
     int PictureFailure() {
@@ -205,6 +214,7 @@ private:
     int Report(int status, const char *key, const std::string &text) {
         outFile_.Cancel();
         picture_.Cancel();
+        report_.Cancel();
         io_.err.Write(text + "\n");
         if (o_.json) io_.out.Write(std::string("{").append(JsonString(key)).append(":").append(JsonString(text)).append("}\n"));
         return Finish(status);
@@ -224,7 +234,7 @@ private:
         case CaseOutcome::Refused: return Report(kCalcRefused, "warning", message);
         case CaseOutcome::Fault: return Report(kCalcFault, "error", message);
         case CaseOutcome::NoPicture:
-            if (!o_.picture.empty()) return Report(kCalcFault, "error", message);
+            if (!o_.picture.empty() || !o_.report.empty()) return Report(kCalcFault, "error", message);
             warning = NoPictureWarning(message);
             extentsKnown = false;
             return std::nullopt;
@@ -242,8 +252,12 @@ private:
                 picture_.Cancel();
                 return Report(kCalcFileError, "error", "Рисунок не может быть построен без графической части программы");
             }
-            if (!picture_.Write(io_.picture(o_.dam, res, o_.width, o_.height)) || !picture_.Commit())
+            if (!picture_.Write(io_.picture(o_.dam, res, o_.width, o_.height, o_.picture)) || !picture_.Commit())
                 return PictureFailure();
+        }
+        if (!o_.report.empty()) {
+            if (!io_.report) return Report(kCalcFileError, "error", "Отчет не может быть построен без графической части программы");
+            if (!report_.Write(io_.report(o_.dam, res)) || !report_.Commit()) return ReportFailure();
         }
         if (!o_.fem) {
             Output().Write(o_.json ? ResultsJson(res, extentsKnown, warning) : HumanResults(res));
@@ -494,6 +508,7 @@ private:
     std::vector<double> unused_;
     FileOut samples_, plot_;
     FileOut outFile_, picture_;
+    FileOut report_;
     FileSink fileSink_{outFile_};
     bool stdoutReported_ = false;  // its failure is told once
 };
@@ -511,7 +526,7 @@ int RunCalc(const std::vector<std::string> &args, CalcIo &io) {
 
 CalcRun RunCalc(const std::vector<std::string> &args, const ProgressFn &progress) {
     StringSink out, err;
-    CalcIo io{out, err, progress, {}};
+    CalcIo io{out, err, progress, {}, {}};
     const int status = RunCalc(args, io);
     return {status, out.Text(), err.Text()};
 }

@@ -16,8 +16,11 @@
 // pipe); such a batch ends with one more call that gives the total it came to.
 using ProgressFn = std::function<void(std::size_t done, std::size_t total)>;
 // The cross-section of a computed dam for a picture window of the given client size, as the
-// bytes of a BMP file. May throw std::bad_alloc.
-using PictureFn = std::function<std::string(const DamParams &dam, const SeepageResults &res, int width, int height)>;
+// bytes of a file in the format that the file's name says (BMP for any other). May throw std::bad_alloc.
+using PictureFn = std::function<std::string(const DamParams &dam, const SeepageResults &res, int width, int height,
+                                            const std::string &path)>;
+// The PDF report of a computed dam. May throw std::bad_alloc.
+using ReportFn = std::function<std::string(const DamParams &dam, const SeepageResults &res)>;
 
 // The plot's picture file (PNG or BMP) as bytes. May throw std::bad_alloc.
 using PlotFn = std::function<std::string(const PlotData &plot)>;
@@ -28,6 +31,7 @@ struct CalcIo {
     ProgressFn progress;
     PictureFn picture;  // empty where no picture can be drawn
     PlotFn plot = {};   // empty where no plot can be drawn
+    ReportFn report = {};  // empty where no report can be drawn
 };
 
 // Runs the command with its arguments (UTF-8, without the program's name) and returns its exit

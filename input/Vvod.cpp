@@ -16,30 +16,9 @@
 #include "platform/NumText.h"
 #include "widgets/WindowCentring.h"
 #include "text/Captions.h"
+#include "text/InputCaptions.h"
 
 namespace {
-
-const char *const kLabelCaptions[kInputCount] = {
-    "Ширина гребня плотины, м  . . . . . . . . . . . . . . . . . . . . . . . . . .  ",
-    "Высота плотины по центру, м  . . . . . . . . . . . . . . . . . . . . . . . .  ",
-    "Заложение верхового (мокрого) откоса, 1:m . . . . . . . . . . . . ",
-    "Заложение низового (сухого) откоса,  1:m . . . . . . . . . . . . . . ",
-    "Превышение верхнего бъефа над основанием плотины, м  ",
-    "Превышение нижнего бъефа над основанием плотины, м  ",
-    "Коэффициент фильтрации тела плотины, м/сут. . . . . . . . . .  ",
-    "Мощность экрана плотины, м  . . . . . . . . . . . . . . . . . . . . . . . .  ",
-    "Коэффициент фильтрации экрана плотины, м/сут. . . . . . . .  ",
-    "Мощность понура плотины, м  . . . . . . . . . . . . . . . . . . . . . . . .  ",
-    "Длина понура плотины, м  . . . . . . . . . . . . . . . . . . . . . . . . . . . ",
-    "Коэффициент фильтрации понура плотины, м/сут.  . . . . . . ",
-    "Мощность первого слоя грунтов основания, м  . . . . . . . . . . ",
-    "Коэффициент фильтрации первого слоя грунтов, м/сут. . .  ",
-    "Мощность второго слоя грунтов основания, м  . . . . . . . . . . ",
-    "Коэффициент фильтрации второго слоя грунтов, м/сут.  . . ",
-    "Глубина зуба плотины, м  . . . . . . . . . . . . . . . . . . . . . . . . . . . .",
-    "Мощность зуба плотины, м  . . . . . . . . . . . . . . . . . . . . . . . . . . ",
-    "Коэффициент фильтрации зуба плотины, м/сут.  . . . . . . . .  ",
-};
 
 const int kLabelRows[kInputCount] = {12, 36, 60, 84, 108, 132, 155, 179, 203, 227,
                                      251, 275, 299, 323, 347, 371, 395, 419, 443};
@@ -95,7 +74,7 @@ void TForm2::BuildControls() {
         });
     }
     for (int n = 0; n < kInputCount; ++n) {
-        auto *label = new QLabel(QString::fromUtf8(kLabelCaptions[n]), this);
+        auto *label = new QLabel(QString::fromUtf8(kInputCaptions[n]), this);
         label->setObjectName(QStringLiteral("Label%1").arg(n + 1));
         label->setGeometry(8, kLabelRows[n], 301, 13);
         Labels[n] = label;
@@ -137,7 +116,8 @@ void TForm2::showEvent(QShowEvent *event) {
 
 void TForm2::FormActivate() {
     for (int n = 0; n < kInputCount; ++n)
-        Edits[n]->setText(QString::fromStdString(numtext::FloatToStrG(kInputFields[n].defaultValue)));
+        Edits[n]->setText(QString::fromStdString(
+            numtext::FloatToStrG(offered_ ? (*offered_).*kInputFields[n].member : kInputFields[n].defaultValue)));
     Edits[0]->setFocus();
 }
 
@@ -145,6 +125,12 @@ int TForm2::SelectedType() const {
     for (int i = 0; i < kDamTypeCount; ++i)
         if (RadioButtons[i]->isChecked()) return i + 1;
     return 1;
+}
+
+void TForm2::OfferValues(const DamParams &dam) {
+    offered_ = dam;
+    const int type = DamTypeNumber(dam.DamType);
+    if (type >= 1 && type <= kDamTypeCount) RadioButtons[type - 1]->setChecked(true);
 }
 
 void TForm2::RadioButtonClick(int type) {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 #include "seepage/DamParams.h"
 #include "widgets/AppState.h"
@@ -35,6 +36,8 @@ public:
     void SpeedButton1Click();
 
     int SelectedType() const;
+    // The values (and type) the form offers from now on instead of its fixed defaults.
+    void OfferValues(const DamParams &dam);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,4 +49,5 @@ private:
     bool FilterKey(QLineEdit *edit, QKeyEvent *key);
     DamParams &dam_;
     const AppState &state_;
+    std::optional<DamParams> offered_;
 };

@@ -17,6 +17,9 @@
 #include "Section.h"
 #include "graph/Grfunc.h"
 #include "platform/Bitmap.h"
+#include "platform/FileOut.h"
+#include <QAction>
+#include <QClipboard>
 #include "widgets/Controls.h"
 #include "widgets/MsgBox.h"
 
@@ -69,8 +72,11 @@ TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state,
     SavePictureDialog1 = new QFileDialog(this, QStringLiteral("Сохранить рисунок"));
     SavePictureDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SavePictureDialog1->setFileMode(QFileDialog::AnyFile);
-    SavePictureDialog1->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+    SavePictureDialog1->setNameFilters(
+        {QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)")});
     SavePictureDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+    connect(SavePictureDialog1, &QFileDialog::filterSelected, this,
+            [this] { SavePictureDialog1->setDefaultSuffix(QLatin1String(PictureExtension(SelectedPictureFormat()))); });
     SavePictureDialog1->setOption(QFileDialog::DontConfirmOverwrite);
     SavePictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
     SavePictureDialog1->selectFile(QStringLiteral("Ris"));
@@ -82,6 +88,10 @@ TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state,
     });
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+    CopyAction = new QAction(this);
+    CopyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(CopyAction, &QAction::triggered, this, &TForm3::CopyPicture);
+    addAction(CopyAction);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(FemButton, &QPushButton::clicked, this, &TForm3::FemButtonClick);
 }
@@ -198,11 +208,36 @@ void TForm3::SpeedButton1Click() {
     if (SavePictureDialog1->exec() != QDialog::Accepted) return;
     const QStringList files = SavePictureDialog1->selectedFiles();
     if (files.isEmpty()) return;
-    const QString path = BitmapFileName(files.first());
+    const QString path = PictureFileName(files.first(), SelectedPictureFormat());
     SavePictureDialog1->selectFile(path);
     QString error;
-    if (!SaveBitmap(GrFunction1->Picture(), path, &error))
+    if (!SavePicture(path, &error))
         ShowWarning(this, QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2!").arg(path, error));
 }
+
+PictureFormat TForm3::SelectedPictureFormat() const {
+    const QString filter = SavePictureDialog1->selectedNameFilter();
+    if (filter.contains(QLatin1String("*.png"))) return PictureFormat::Png;
+    if (filter.contains(QLatin1String("*.svg"))) return PictureFormat::Svg;
+    return PictureFormat::Bmp;
+}
+
+bool TForm3::SavePicture(const QString &path, QString *error) {
+    const PictureFormat format = PictureFormatOfName(path).value_or(PictureFormat::Bmp);
+    const QByteArray bytes = EncodeSectionPicture(GrFunction1->Picture(), dam_, res_, format,
+                                                  femShown_ ? FemLayers(res_, *femOverlay_) : SectionLayers{});
+    if (bytes.isEmpty()) {
+        *error = QStringLiteral("недостаточно памяти");
+        return false;
+    }
+    FileOut out;
+    if (out.Open(path.toStdString()) && out.Write(std::string_view(bytes.constData(), std::size_t(bytes.size()))) &&
+        out.Commit())
+        return true;
+    *error = QString::fromStdString(out.Error());
+    return false;
+}
+
+void TForm3::CopyPicture() { QGuiApplication::clipboard()->setImage(GrFunction1->Picture()); }
 
 void TForm3::BitBtn1Click() { close(); }

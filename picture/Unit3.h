@@ -1,4 +1,4 @@
-// TForm3: the picture window that shows the cross-section and saves it as a bitmap.
+// TForm3: the picture window that shows the cross-section, checks it by finite elements and saves it.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +9,9 @@
 #include "widgets/AppState.h"
 #include "seepage/Seepage.h"
 #include "render/FemOverlay.h"
+#include "render/PictureFile.h"
+
+class QAction;
 
 class FemRun;
 class QFileDialog;
@@ -33,6 +36,7 @@ public:
     QFileDialog *SavePictureDialog1 = nullptr;
     // Shows and hides the finite element check over the section; checked while it is shown.
     QPushButton *FemButton = nullptr;
+    QAction *CopyAction = nullptr;  // Ctrl+C: the picture to the clipboard
 
     void FormActivate();
     void Timer1Timer();
@@ -42,6 +46,10 @@ public:
     void FemButtonClick();
     bool FemBusy() const { return femRun_ != nullptr; }
     bool FemShown() const { return femShown_; }
+    // The picture to a file in the format its extension names (BMP for another); false with the reason.
+    bool SavePicture(const QString &path, QString *error);
+    PictureFormat SelectedPictureFormat() const;
+    void CopyPicture();
     // The component took a new size while the window is shown.
     void GrFunction1Resize();
 

@@ -37,6 +37,7 @@ int TCanvas::PixelSize(int points) {
 void TCanvas::FillRect(int left, int top, int right, int bottom) {
     if (!picture_ || picture_->isNull()) return;
     Painter().fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), Brush.Color);
+    if (vector_) vector_->fillRect(QRectF(left, top, right - left, bottom - top), Brush.Color);
 }
 
 void TCanvas::Polyline(int x1, int y1, int x2, int y2) {
@@ -45,6 +46,10 @@ void TCanvas::Polyline(int x1, int y1, int x2, int y2) {
     QPainter &p = Painter();
     ApplyPen(p);
     p.drawLine(x1, y1, x2, y2);
+    if (vector_) {
+        vector_->setPen(p.pen());
+        vector_->drawLine(QLineF(x1, y1, x2, y2));
+    }
 }
 
 void TCanvas::ApplyPen(QPainter &p) {
@@ -62,6 +67,7 @@ void TCanvas::ApplyPen(QPainter &p) {
 void TCanvas::SetPixel(int x, int y, QColor color) {
     if (!picture_ || x < 0 || y < 0 || x >= picture_->width() || y >= picture_->height()) return;
     Painter().fillRect(x, y, 1, 1, color);
+    if (vector_) vector_->fillRect(QRectF(x, y, 1, 1), color);
 }
 
 void TCanvas::TextOut(int x, int y, const QString &text) {
@@ -78,6 +84,12 @@ void TCanvas::TextOut(int x, int y, const QString &text) {
     const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
     p.fillRect(box, Brush.Color);
     p.drawText(x, y + metrics.ascent(), text);
+    if (vector_) {
+        vector_->setFont(font);
+        vector_->fillRect(box, Brush.Color);
+        vector_->setPen(Qt::black);
+        vector_->drawText(QPointF(x, y + metrics.ascent()), text);
+    }
 }
 
 void InstallFontSubstitutes() {

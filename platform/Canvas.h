@@ -40,6 +40,9 @@ public:
     TCanvas &operator=(const TCanvas &) = delete;
 
     void SetPicture(QImage *picture);
+    // A second painter (an SVG or PDF page) that receives every operation as vectors as well;
+    // it stays across SetPicture. Null to stop.
+    void SetVectorCopy(QPainter *painter) { vector_ = painter; }
     void Flush();
 
     TPen Pen;
@@ -60,6 +63,7 @@ private:
     QPainter &Painter();
     void ApplyPen(QPainter &p);
     QImage *picture_ = nullptr;
+    QPainter *vector_ = nullptr;
     std::unique_ptr<QPainter> painter_;
     // The pen last handed to the painter, so that a run of segments in one pen sets it once.
     std::optional<TPen> applied_;

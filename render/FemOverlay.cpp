@@ -103,17 +103,12 @@ QString FemDischargeLine(const SeepageResults &res, const FemOverlay &o) {
            Fixed(o.QFound, 10) + QStringLiteral(" м3/сут.   Yo =") + Fixed(o.ExitHeight, 7) + QStringLiteral(" м");
 }
 
+SectionLayers FemLayers(const SeepageResults &res, const FemOverlay &overlay) {
+    return {[&overlay](Plot &plot) { DrawFemBackdrop(plot, overlay); },
+            [&res, &overlay](Plot &plot) { DrawFemLines(plot, res, overlay); }};
+}
+
 QImage DrawSectionPictureWithFem(const DamParams &dam, const SeepageResults &res, const FemOverlay &overlay,
                                  QSize size) {
-    Plot plot(kGraphDesignSize);
-    plot.CalcLayout();
-    plot.SetSize(size);
-    plot.Texts().xstroca = QString::fromUtf8(kSectionXCaption);
-    plot.Texts().ystroca = QString::fromUtf8(kSectionYCaption);
-    SetSectionWindow(plot, res);
-    plot.DrawFrame();
-    DrawFemBackdrop(plot, overlay);
-    DrawSection(plot, dam, res);
-    DrawFemLines(plot, res, overlay);
-    return plot.Picture();
+    return DrawSectionPicture(dam, res, size, FemLayers(res, overlay));
 }

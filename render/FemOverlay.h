@@ -11,6 +11,7 @@
 #include "seepage/DamParams.h"
 #include "seepage/SectionGeometry.h"
 #include "seepage/Seepage.h"
+#include "render/Section.h"
 
 namespace fem {
 struct FemResult;
@@ -41,6 +42,9 @@ void DrawFemLines(Plot &plot, const SeepageResults &res, const FemOverlay &overl
 
 // "МКЭ: Qo = … м3/сут. (… % к формулам)  Qт = …  Qосн = …  Yo = … м".
 QString FemDischargeLine(const SeepageResults &res, const FemOverlay &overlay);
+
+// The check as layers under and over the section, for the picture and its vector copies.
+SectionLayers FemLayers(const SeepageResults &res, const FemOverlay &overlay);
 
 // DrawSectionPicture with the check over it.
 QImage DrawSectionPictureWithFem(const DamParams &dam, const SeepageResults &res, const FemOverlay &overlay,

@@ -143,16 +143,37 @@ QSize PictureAreaOf(QSize window) {
             std::max(window.height() - kButtonPanelHeight - 2 * kPictureBevel, 0)};
 }
 
-QImage DrawSectionPicture(const DamParams &dam, const SeepageResults &res, QSize size) {
+namespace {
+
+// The frame and the section on `plot`, copied as vectors onto `vectors` when there is one.
+void DrawWholeSection(Plot &plot, const DamParams &dam, const SeepageResults &res, QSize size,
+                      const SectionLayers &layers, QPainter *vectors) {
     // The component's first layout is that of its design size, which a window of extents that
     // make no window keeps.
-    Plot plot(kGraphDesignSize);
     plot.CalcLayout();
     plot.SetSize(size);
     plot.Texts().xstroca = QString::fromUtf8(kSectionXCaption);
     plot.Texts().ystroca = QString::fromUtf8(kSectionYCaption);
     SetSectionWindow(plot, res);
+    plot.Canvas().SetVectorCopy(vectors);
     plot.DrawFrame();
+    if (layers.under) layers.under(plot);
     DrawSection(plot, dam, res);
+    if (layers.over) layers.over(plot);
+}
+
+}  // namespace
+
+QImage DrawSectionPicture(const DamParams &dam, const SeepageResults &res, QSize size, const SectionLayers &layers) {
+    Plot plot(kGraphDesignSize);
+    DrawWholeSection(plot, dam, res, size, layers, nullptr);
     return plot.Picture();
+}
+
+void DrawSectionVectors(QPainter &painter, const DamParams &dam, const SeepageResults &res, QSize size,
+                        const SectionLayers &layers) {
+    Plot plot(kGraphDesignSize);
+    DrawWholeSection(plot, dam, res, size, layers, &painter);
+    plot.Picture();
+    plot.Canvas().SetVectorCopy(nullptr);
 }

@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
 
 class Plot;
+class QPainter;
 
 // The picture window's design, which the command line's picture follows: a button panel of
 // this height above the picture, in a raised panel of this bevel, pixels.
@@ -33,6 +35,16 @@ void DrawSection(Plot &plot, const DamParams &dam, const SeepageResults &res);
 QString DischargeLine(const SeepageResults &res);
 QString CurveHeightsLine(const SeepageResults &res);
 
+// What an overlay (the finite element check) draws under the section, after the frame, and over
+// it; either may be empty.
+struct SectionLayers {
+    std::function<void(Plot &)> under, over;
+};
+
 // The frame and the cross-section as the picture window shows them in a graph component of
 // `size` pixels: the one drawing of the window and of the command line.
-QImage DrawSectionPicture(const DamParams &dam, const SeepageResults &res, QSize size);
+QImage DrawSectionPicture(const DamParams &dam, const SeepageResults &res, QSize size,
+                          const SectionLayers &layers = {});
+// The same drawing as vectors on `painter` (an SVG or PDF page), in the pixels of `size`.
+void DrawSectionVectors(QPainter &painter, const DamParams &dam, const SeepageResults &res, QSize size,
+                        const SectionLayers &layers = {});

@@ -84,6 +84,7 @@ TEST(Calc, CommandLineTable) {
         {a("--size 200x200"), kCalcUsage, "--size задается только вместе с --picture"},
         {a("--curve --picture x.bmp"), kCalcUsage, "--picture задается только для одной плотины"},
         {a("--curve --sweep BodyK=1:2:1"), kCalcUsage, "--batch, --sweep, --curve и --monte-carlo нельзя задавать вместе"},
+        {a("--batch a.csv --report r.pdf"), kCalcUsage, "--report задается только для одной плотины"},
         {a("--BodyK 5 --sweep BodyK=1:2:1"), kCalcUsage, "--BodyK задан и отдельно, и в --sweep"},
         // Numbers: one grammar; a number beyond a double is called so.
         {a("--type 3.0 --json"), kCalcOk, ""},
@@ -184,6 +185,7 @@ TEST(Calc, ExecutableAnswersForItself) {
     EXPECT_EQ(Exe("--nonsense").status, 1);
     EXPECT_EQ(Exe("--size 5x5 --picture x.bmp").status, 1);
     EXPECT_EQ(Exe("--picture /nonexistent-folder/x.bmp").status, 4);
+    EXPECT_EQ(Exe("--report /nonexistent-folder/r.pdf").status, 4);
 
     // Standard output that cannot take the text is a failure, not a success.
     for (const char *args : {"--type 6", "--sweep BodyK=1:200:1 --json", "--help"}) {

@@ -168,6 +168,10 @@ TEST(CalcFiles, TheInputIsNeverTheOutput) {
     EXPECT_EQ(picture.status, kCalcUsage);
     EXPECT_NE(picture.err.find("--out и --picture указывают на один и тот же файл"), std::string::npos) << picture.err;
     EXPECT_FALSE(fs::exists(bmp));
+    const CalcRun report = Calc({"--report", bmp, "--picture", bmp});
+    EXPECT_EQ(report.status, kCalcUsage);
+    EXPECT_NE(report.err.find("--report и --picture указывают на один и тот же файл"), std::string::npos) << report.err;
+    EXPECT_FALSE(fs::exists(bmp));
 }
 
 // A replaced file keeps its permissions and stays behind its link; a new one gets the umask's.

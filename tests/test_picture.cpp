@@ -23,6 +23,11 @@
 #include "picture/Section.h"
 #include "picture/Unit3.h"
 #include "platform/Bitmap.h"
+#include "render/PictureFile.h"
+#include <QAction>
+#include <QClipboard>
+#include <QXmlStreamReader>
+#include <tuple>
 #include "platform/NumText.h"
 
 namespace {
@@ -312,23 +317,59 @@ TEST(PictureWindow, SavesAnUncompressedBitmap) {
     EXPECT_EQ(w.form.SavePictureDialog1->selectedFiles().value(0), path);
 }
 
-TEST(PictureWindow, NameOfAnotherExtensionGetsTheBitmapOne) {
-    const std::pair<const char *, const char *> names[] = {
-        {"/d/pic.png", "/d/pic.png.bmp"}, {"/d/pic", "/d/pic.bmp"}, {"/d/pic.bmp", "/d/pic.bmp"},
-        {"/d/PIC.BMP", "/d/PIC.BMP"},     {"/d.bmp/pic", "/d.bmp/pic.bmp"}, {"/d/pic.bmp.txt", "/d/pic.bmp.txt.bmp"},
+// A known extension picks the format; another one gets the selected filter's appended.
+TEST(PictureWindow, NameAndFilterChooseTheFormat) {
+    const std::tuple<const char *, PictureFormat, const char *> names[] = {
+        {"/d/pic.png", PictureFormat::Bmp, "/d/pic.png"},    {"/d/pic", PictureFormat::Bmp, "/d/pic.bmp"},
+        {"/d/PIC.BMP", PictureFormat::Png, "/d/PIC.BMP"},    {"/d.bmp/pic", PictureFormat::Svg, "/d.bmp/pic.svg"},
+        {"/d/pic.txt", PictureFormat::Png, "/d/pic.txt.png"}, {"/d/pic.Svg", PictureFormat::Bmp, "/d/pic.Svg"},
     };
-    for (auto [typed, saved] : names) EXPECT_EQ(BitmapFileName(typed), QString::fromUtf8(saved)) << typed;
+    for (auto [typed, selected, saved] : names)
+        EXPECT_EQ(PictureFileName(typed, selected), QString::fromUtf8(saved)) << typed;
 
     QTemporaryDir dir;
-    Computed c(3);
+    Computed c(6);
     Window w(c);
+    w.form.Timer1Timer();
+    EXPECT_EQ(w.form.SavePictureDialog1->nameFilters().value(0), QStringLiteral("Bitmaps (*.bmp)"));
+    EXPECT_EQ(w.form.SelectedPictureFormat(), PictureFormat::Bmp);
     SaveThroughDialog(w.form, dir.filePath("pic.png"));
-    EXPECT_FALSE(QFile::exists(dir.filePath("pic.png")));
-    ASSERT_TRUE(QFile::exists(dir.filePath("pic.png.bmp")));
-    QFile file(dir.filePath("pic.png.bmp"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.read(2), QByteArray("BM"));
-    EXPECT_EQ(w.form.SavePictureDialog1->selectedFiles().value(0), dir.filePath("pic.png.bmp"));
+    EXPECT_EQ(QImage(dir.filePath("pic.png"), "PNG").convertToFormat(QImage::Format_RGB32),
+              w.Picture().convertToFormat(QImage::Format_RGB32));
+
+    // The SVG filter chosen and a name without an extension: an SVG file of the section's lines.
+    WhenModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->selectNameFilter(QStringLiteral("SVG (*.svg)"));
+        emit dialog->filterSelected(QStringLiteral("SVG (*.svg)"));
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(dir.filePath("vec"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    w.form.SpeedButton1Click();
+    QFile svg(dir.filePath("vec.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    int strokes = 0, texts = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("polyline") || xml.name() == QLatin1String("path") ||
+            xml.name() == QLatin1String("line"))
+            ++strokes;
+        if (xml.name() == QLatin1String("text")) ++texts;
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(strokes, 50);  // frame, grid, dam, screen, blanket, water and the curve
+    EXPECT_GT(texts, 5);
+    EXPECT_FALSE(QFile::exists(dir.filePath("vec")));
+}
+
+TEST(PictureWindow, CtrlCCopiesThePicture) {
+    Computed c(2);
+    Window w(c);
+    w.form.Timer1Timer();
+    EXPECT_EQ(w.form.CopyAction->shortcut(), QKeySequence("Ctrl+C"));
+    w.form.CopyAction->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              w.Picture().convertToFormat(QImage::Format_RGB32));
 }
 
 // Typing the name of an existing file opens the name field's suggestions; Enter accepts the

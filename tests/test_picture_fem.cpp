@@ -2,6 +2,7 @@
 // section, hidden again, and abandoned safely when the window closes.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -77,6 +78,17 @@ TEST(PictureFem, PressShowsTheCheckAndPressingAgainHidesIt) {
     const FemOverlay overlay = FemOverlayOf(fem::CheckSection(d.dam, options));
     EXPECT_TRUE(checked == DrawSectionPictureWithFem(d.dam, d.res, overlay, w.form.GrFunction1->size()));
     EXPECT_TRUE(FemDischargeLine(d.res, overlay).startsWith(QStringLiteral("Проверка МКЭ: Qo =")));
+
+    // A saved file holds what is shown: the SVG, drawn anew as vectors, has the check's lines too.
+    const QString svg = testing::TempDir().c_str() + QStringLiteral("tervin-fem-shown.svg");
+    QString error;
+    ASSERT_TRUE(w.form.SavePicture(svg, &error)) << error.toStdString();
+    QFile saved(svg);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray vectors = saved.readAll();
+    saved.remove();
+    EXPECT_TRUE(vectors.contains(kFemPhreaticColor.name().toLatin1()));
+    EXPECT_TRUE(vectors.contains(kFemEquipotentialColor.name().toLatin1()));
 
     w.form.FemButton->click();
     EXPECT_FALSE(w.form.FemShown());

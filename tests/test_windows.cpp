@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -64,7 +65,7 @@ TEST(MainWindow, StartValuesAndLayout) {
     EXPECT_FALSE(app.state.CalcDone);
     EXPECT_TRUE(app.state.PictureDrawn);
     EXPECT_EQ(app.form1.windowTitle(), QStringLiteral("  Фильтрационные процессы в грунтовых плотинах"));
-    EXPECT_EQ(app.form1.size(), QSize(582, 452));
+    EXPECT_EQ(app.form1.size(), QSize(582, 452 + app.form1.MenuBar->height()));
     EXPECT_EQ(app.form1.SpeedButton2->geometry(), QRect(7, 210, 290, 63));
     EXPECT_EQ(app.form1.SpeedButton3->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(app.form1.SpeedButton1->focusPolicy(), Qt::NoFocus);

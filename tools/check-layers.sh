@@ -9,12 +9,13 @@ declare -A allowed=(
   [fem]="fem seepage"
   [studies]="studies seepage"
   [render]="render seepage text platform fem"
+  [report]="report render seepage text platform fem"
   [graph]="graph render seepage text platform fem"
   [widgets]="widgets platform"
   [input]="input widgets seepage text platform"
   [picture]="picture graph widgets render seepage text platform fem"
-  [app]="app input picture graph widgets render seepage text platform fem"
-  [calc]="calc render seepage text platform fem studies"
+  [app]="app input picture graph widgets render seepage text platform fem report calc"
+  [calc]="calc render seepage text platform fem studies report"
 )
 status=0
 for folder in "${!allowed[@]}"; do

@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n fonts-liberation2 libjpeg62-turbo-dev
           libgtest-dev libbenchmark-dev clang libeigen3-dev libgmsh-dev)
 packages+=(libtbb-dev)
+# SVG pictures (Qt SVG); pdftotext reads the report in the tests, pdftoppm shows its page.
+packages+=(qt6-svg-dev poppler-utils)
 look_packages=(xvfb jwm imagemagick x11-utils xdotool)
 case "${1:-}" in
   "") ;;

@@ -1,0 +1,58 @@
+// Encoding the section picture as BMP, PNG or SVG.
+#include "PictureFile.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "platform/Bitmap.h"
+#include "render/Section.h"
+
+std::optional<PictureFormat> PictureFormatOfName(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (QFileInfo(path).fileName().startsWith(QLatin1Char('.')) && QFileInfo(path).completeBaseName().isEmpty())
+        return std::nullopt;
+    if (suffix == QLatin1String("bmp")) return PictureFormat::Bmp;
+    if (suffix == QLatin1String("png")) return PictureFormat::Png;
+    if (suffix == QLatin1String("svg")) return PictureFormat::Svg;
+    return std::nullopt;
+}
+
+const char *PictureExtension(PictureFormat format) {
+    switch (format) {
+    case PictureFormat::Png: return "png";
+    case PictureFormat::Svg: return "svg";
+    case PictureFormat::Bmp: break;
+    }
+    return "bmp";
+}
+
+QString PictureFileName(const QString &path, PictureFormat selected) {
+    if (PictureFormatOfName(path)) return path;
+    return path + QLatin1Char('.') + QLatin1String(PictureExtension(selected));
+}
+
+QByteArray EncodeSectionPicture(const QImage &picture, const DamParams &dam, const SeepageResults &res,
+                                PictureFormat format, const SectionLayers &layers) {
+    if (picture.isNull()) return {};
+    if (format == PictureFormat::Bmp) return EncodeBitmap(picture);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == PictureFormat::Png) {
+        if (!picture.save(&buffer, "PNG")) return {};
+        return bytes;
+    }
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(picture.size());
+    svg.setViewBox(QRect(QPoint(0, 0), picture.size()));
+    svg.setResolution(96);
+    svg.setTitle(QStringLiteral("Фильтрация через тело грунтовой плотины"));
+    QPainter painter;
+    if (!painter.begin(&svg)) return {};
+    DrawSectionVectors(painter, dam, res, picture.size(), layers);
+    painter.end();
+    return bytes;
+}

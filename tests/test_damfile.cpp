@@ -1,0 +1,294 @@
+// Dam files, the menu bar and the results on the clipboard, driven through the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <cstring>
+
+#include "ModalDriver.h"
+#include "app/Unit1.h"
+#include "calc/DamFile.h"
+#include "report/DamReport.h"
+#include "seepage/DamInput.h"
+#include "text/InputCaptions.h"
+#include "input/Vvod.h"
+#include "platform/NumText.h"
+#include "text/Captions.h"
+
+namespace {
+
+struct App {
+    App() : form1(dam, res, state, 0) { form1.Form2 = new TForm2(dam, state, &form1); }
+    DamParams dam;
+    SeepageResults res;
+    AppState state;
+    TForm1 form1;
+};
+
+void Write(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray Read(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool SameBits(const DamParams &a, const DamParams &b) {
+    if (a.DamType != b.DamType) return false;
+    for (const InputField &f : kInputFields)
+        if (std::memcmp(&(a.*f.member), &(b.*f.member), sizeof(double)) != 0) return false;
+    return true;
+}
+
+// A dam of type 6 whose numbers no short decimal text holds.
+const QByteArray kDam6 =
+    "type,CrestWidth,DamHeight,UpSlope,DownSlope,UpLevel,DownLevel,BodyK,ScreenThick,ScreenK,BlanketThick,"
+    "BlanketLength,BlanketK,Layer1Thick,Layer1K,Layer2Thick,Layer2K,CutoffDepth,CutoffThick,CutoffK\n"
+    "6,5.1000000000000001,5.3,2.5,2,4.4000000000000004,0.5,10.300000000000001,0.5,0.07,0.5,12.1,0.07,2.5,"
+    "9.9,1.3,3.7,2.5,2,0.07\n";
+
+}  // namespace
+
+TEST(DamFile, MenuBarAboveTheDesignsControls) {
+    App app;
+    const int bar = app.form1.MenuBar->height();
+    EXPECT_GT(bar, 0);
+    EXPECT_EQ(app.form1.size(), QSize(582, 452 + bar));
+    EXPECT_EQ(app.form1.Client->geometry(), QRect(0, bar, 582, 452));
+    EXPECT_EQ(app.form1.SpeedButton2->parentWidget(), app.form1.Client);
+    QStringList titles;
+    for (QAction *a : app.form1.MenuBar->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&Файл", "&Справка"}));
+    EXPECT_EQ(app.form1.OpenAction->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(app.form1.SaveAction->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(app.form1.CopyAction->shortcut(), QKeySequence("Ctrl+C"));
+}
+
+// Open, save, open again: the stored values bit for bit, the same results, the same bytes.
+TEST(DamFile, RoundTripKeepsEveryBit) {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("dam.csv"), second = dir.filePath("again.csv");
+    Write(first, kDam6);
+    App a;
+    ASSERT_TRUE(a.form1.OpenDamFile(first));
+    EXPECT_TRUE(a.state.CalcDone);
+    EXPECT_EQ(a.dam.DamType, DamType::PerviousScreenBlanket);
+    EXPECT_EQ(a.dam.CrestWidth, 5.1000000000000001);
+    EXPECT_FALSE(a.form1.Edits[0]->text().isEmpty());
+    ASSERT_TRUE(a.form1.SaveDamFile(second));
+    EXPECT_EQ(Read(second), QByteArray::fromStdString(DamFileText(a.dam)));
+
+    App b;
+    ASSERT_TRUE(b.form1.OpenDamFile(second));
+    EXPECT_TRUE(SameBits(a.dam, b.dam));
+    for (const ResultField &r : kResultFields) EXPECT_EQ(a.res.*r.member, b.res.*r.member) << r.name;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.form1.Edits[i]->text(), b.form1.Edits[i]->text());
+    const QString third = dir.filePath("third.csv");
+    ASSERT_TRUE(b.form1.SaveDamFile(third));
+    EXPECT_EQ(Read(third), Read(second));
+}
+
+// The input form offers the opened file's values (and type) until another file is opened.
+TEST(DamFile, InputFormOffersTheOpenedValues) {
+    QTemporaryDir dir;
+    Write(dir.filePath("d.csv"), kDam6);
+    App app;
+    ASSERT_TRUE(app.form1.OpenDamFile(dir.filePath("d.csv")));
+    QStringList shown;
+    WhenModal<TForm2>([&](TForm2 *f) {
+        for (QLineEdit *e : f->Edits) shown << e->text();
+        EXPECT_EQ(f->SelectedType(), 6);
+        f->SpeedButton1Click();
+    });
+    app.form1.SpeedButton2Click();
+    ASSERT_EQ(shown.size(), kInputCount);
+    EXPECT_EQ(shown[1], QString::fromStdString(numtext::FloatToStrG(5.3)));
+    EXPECT_EQ(shown[15], QString::fromStdString(numtext::FloatToStrG(3.7)));
+    EXPECT_TRUE(app.state.CalcDone);
+}
+
+TEST(DamFile, BadFilesChangeNothing) {
+    QTemporaryDir dir;
+    const QByteArray header =
+        "type,CrestWidth,DamHeight,UpSlope,DownSlope,UpLevel,DownLevel,BodyK,ScreenThick,ScreenK,BlanketThick,"
+        "BlanketLength,BlanketK,Layer1Thick,Layer1K,Layer2Thick,Layer2K,CutoffDepth,CutoffThick,CutoffK\n";
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *message;  // a part of the message
+    } cases[] = {
+        {"missing.csv", QByteArray(), "не удалось открыть файл"},
+        {"empty.csv", "", "нет строки заголовка"},
+        {"header.csv", header, "нет строки данных"},
+        {"two.csv", kDam6 + kDam6.mid(header.size()), "строка 3: в файле больше одной строки данных"},
+        {"column.csv", "type,Width\n1,2\n", "строка 1: неизвестный столбец «Width»"},
+        {"cell.csv", "type,CrestWidth\n\n1,abc\n", "строка 3, столбец CrestWidth"},
+        {"type.csv", "type\n9\n", "строка 2, столбец type"},
+        {"quote.csv", "type\n\"1\n", "строка 2"},
+        {"refused.csv", "type,UpLevel\n1,0\n", "не приняты"},
+    };
+    App app;
+    Write(dir.filePath("good.csv"), kDam6);
+    ASSERT_TRUE(app.form1.OpenDamFile(dir.filePath("good.csv")));
+    const DamParams dam = app.dam;
+    const SeepageResults res = app.res;
+    const QString field = app.form1.Edits[2]->text();
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(c.name);
+        if (std::strcmp(c.name, "missing.csv") != 0) Write(path, c.bytes);
+        BoxSeen seen;
+        AnswerNextBox(&seen);
+        EXPECT_FALSE(app.form1.OpenDamFile(path)) << c.name;
+        EXPECT_TRUE(seen.text.contains(QString::fromUtf8(c.message))) << c.name << ": " << seen.text.toStdString();
+        EXPECT_TRUE(seen.text.contains(path)) << c.name;
+        EXPECT_EQ(seen.icon, QMessageBox::Warning);
+        EXPECT_TRUE(SameBits(app.dam, dam)) << c.name;
+        EXPECT_EQ(std::memcmp(&app.res, &res, sizeof res), 0) << c.name;
+        EXPECT_EQ(app.form1.Edits[2]->text(), field) << c.name;
+        EXPECT_TRUE(app.state.CalcDone);
+    }
+}
+
+TEST(DamFile, SavingBeforeAnyInputWarnsAndWritesNothing) {
+    QTemporaryDir dir;
+    App app;
+    BoxSeen seen;
+    AnswerNextBox(&seen);
+    EXPECT_FALSE(app.form1.SaveDamFile(dir.filePath("x.csv")));
+    EXPECT_EQ(seen.text, QStringLiteral("Исходные данные не введены: сохранять нечего!"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.csv")));
+}
+
+TEST(DamFile, ResultsGoToTheClipboardAsATable) {
+    QTemporaryDir dir;
+    Write(dir.filePath("d.csv"), kDam6);
+    App app;
+    ASSERT_TRUE(app.form1.OpenDamFile(dir.filePath("d.csv")));
+    app.form1.CopyAction->trigger();
+    const QStringList lines = QApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[5].isEmpty());
+    for (int i = 0; i < 5; ++i) {
+        const QStringList cells = lines[i].split('\t');
+        ASSERT_EQ(cells.size(), 2) << lines[i].toStdString();
+        EXPECT_EQ(cells[0], QString::fromUtf8(kShownResults[i].caption));
+        EXPECT_EQ(cells[1], app.form1.Edits[i]->text().trimmed());
+    }
+}
+
+namespace {
+
+// The text of a PDF as pdftotext reads it, in reading order; empty when pdftotext is missing.
+QString PdfText(const QString &path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A line of the report's text with its runs of spaces made one.
+QString Simplified(const QString &text) { return text.simplified(); }
+
+}  // namespace
+
+// The report holds the type, the inputs that the type uses with their labels, units and values
+// as the form shows them, and the five results as the main window shows them.
+TEST(DamReport, PageHoldsInputsAndResultsAsFormatted) {
+    QTemporaryDir dir;
+    Write(dir.filePath("d.csv"), kDam6);
+    App app;
+    ASSERT_TRUE(app.form1.OpenDamFile(dir.filePath("d.csv")));
+    const QString pdf = dir.filePath("report.pdf");
+    ASSERT_TRUE(app.form1.SaveReport(pdf));
+    const QString text = PdfText(pdf);
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed (tools/install-deps.sh installs it)";
+    QStringList lines;
+    for (const QString &l : text.split('\n')) lines << Simplified(l);
+    auto hasLine = [&](const QString &want) {
+        for (const QString &l : lines)
+            if (l.contains(want)) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasLine(QString::fromUtf8(kDamTypeCaptions[5])));
+    EXPECT_TRUE(hasLine(QDate::currentDate().toString("dd.MM.yyyy")));
+    for (int n = 0; n < kInputCount; ++n) {
+        const QString row = QString::fromStdString(InputName(n)) + ' ' +
+                            ReportInputText(app.dam.*kInputFields[std::size_t(n)].member) + ' ' +
+                            QString::fromStdString(InputUnit(n));
+        EXPECT_EQ(hasLine(row), n < 7 || FieldVisibleForType(n + 1, app.dam.DamType)) << row.toStdString();
+    }
+    for (int i = 0; i < 5; ++i) {
+        const QString value = app.form1.Edits[i]->text().trimmed();
+        EXPECT_EQ(ReportResultText(app.res.*kShownResults[i].member), value);
+        QString caption = QString::fromUtf8(kShownResults[i].caption);
+        caption.truncate(caption.lastIndexOf(','));
+        EXPECT_TRUE(hasLine(caption + ' ' + value)) << caption.toStdString();
+    }
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString about = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(about.contains(QRegularExpression("Pages:\\s+1\\n"))) << about.toStdString();
+    EXPECT_TRUE(about.contains("(A4)")) << about.toStdString();
+}
+
+TEST(DamReport, NeedsAComputation) {
+    QTemporaryDir dir;
+    App app;
+    BoxSeen seen;
+    AnswerNextBox(&seen);
+    EXPECT_FALSE(app.form1.SaveReport(dir.filePath("r.pdf")));
+    EXPECT_EQ(seen.text, QStringLiteral("Расчет не выполнен!"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("r.pdf")));
+}
+
+// tervin-calc writes the same report without a display, and pictures by their extension.
+TEST(DamReport, CommandLineWritesTheSameReportAndFormats) {
+    QTemporaryDir dir;
+    DamParams dam;
+    SetDefaultInputs(dam);
+    dam.DamType = DamType::PerviousScreenCutoff;
+    Write(dir.filePath("d.csv"), QByteArray::fromStdString(DamFileText(dam)));
+    App app;
+    ASSERT_TRUE(app.form1.OpenDamFile(dir.filePath("d.csv")));
+    ASSERT_TRUE(app.form1.SaveReport(dir.filePath("window.pdf")));
+
+    QProcess calc;
+    calc.setProcessChannelMode(QProcess::MergedChannels);
+    calc.start(QStringLiteral(TERVIN_CALC), {"--type", "7", "--report", dir.filePath("calc.pdf"), "--picture",
+                                             dir.filePath("s.svg")});
+    ASSERT_TRUE(calc.waitForFinished(60000));
+    EXPECT_EQ(calc.exitCode(), 0) << calc.readAll().toStdString();
+    QFile svg(dir.filePath("s.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError());
+    const QString calcText = PdfText(dir.filePath("calc.pdf"));
+    if (calcText.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(calcText, PdfText(dir.filePath("window.pdf")));
+
+    for (const char *name : {"p.png", "p.PNG", "p.bmp", "p.dat"}) {
+        calc.start(QStringLiteral(TERVIN_CALC), {"--type", "1", "--picture", dir.filePath(name)});
+        ASSERT_TRUE(calc.waitForFinished(60000));
+        EXPECT_EQ(calc.exitCode(), 0);
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray head = f.read(4);
+        EXPECT_TRUE(QString(name).toLower().endsWith("png") ? head == QByteArray("\x89PNG") : head.startsWith("BM")) << name;
+    }
+}
