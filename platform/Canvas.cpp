@@ -85,7 +85,12 @@ void TCanvas::TextOut(int x, int y, const QString &text) {
     p.fillRect(box, Brush.Color);
     p.drawText(x, y + metrics.ascent(), text);
     if (vector_) {
-        vector_->setFont(font);
+        // A file's viewer knows nothing of this program's font substitutes and would set the old
+        // names in a wider face, running the texts into one another; Arial has the metrics of the
+        // face drawn here and is found, or aliased, everywhere.
+        QFont named(font);
+        named.setFamily(QString::fromLatin1(kVectorFontFamily));
+        vector_->setFont(named);
         vector_->fillRect(box, Brush.Color);
         vector_->setPen(Qt::black);
         vector_->drawText(QPointF(x, y + metrics.ascent()), text);

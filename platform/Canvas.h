@@ -71,3 +71,7 @@ private:
 
 // Makes the Windows font names that the windows ask for resolve to a metric-compatible font with Cyrillic.
 void InstallFontSubstitutes();
+
+// The family written into SVG and PDF pages for every text: the one the substitutes resolve to has
+// Arial's metrics, and Arial is what other programs find under this name.
+inline constexpr const char *kVectorFontFamily = "Arial";

@@ -276,8 +276,15 @@ TEST(DamReport, CommandLineWritesTheSameReportAndFormats) {
     QFile svg(dir.filePath("s.svg"));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&svg);
-    while (!xml.atEnd()) xml.readNext();
+    int texts = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text")) {
+            ++texts;
+            // Other programs know no substitutes for the windows' font names.
+            EXPECT_EQ(xml.attributes().value("font-family").toString(), QStringLiteral("Arial"));
+        }
     EXPECT_FALSE(xml.hasError());
+    EXPECT_GT(texts, 10);
     const QString calcText = PdfText(dir.filePath("calc.pdf"));
     if (calcText.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_EQ(calcText, PdfText(dir.filePath("window.pdf")));
