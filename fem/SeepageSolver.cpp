@@ -28,6 +28,8 @@ constexpr double kInflowNoise = 1e-9;
 // GMRES stops when it has cut the step's residual, as the factors at hand see it, by this factor:
 // an inexact Newton step, whose error the next step removes with the rest.
 constexpr double kKrylovTolerance = 1e-3;
+// … and in a stage wider than the transition aimed at, which need only settle to stageTolerance.
+constexpr double kStageKrylovTolerance = 1e-2;
 // GMRES iterations the LU factors of an earlier step get before they count as stale; each costs a
 // few hundredths of a factorisation.
 constexpr int kFrozenKrylov = 8;
@@ -251,7 +253,7 @@ Eigen::VectorXd SeepageSolver::SolveStep(double tolerance, SolverState &st) {
             if (Krylov(factor_, tolerance, kFrozenKrylov, step, st)) return step;
             factorised_ = false;
         }
-        if (!wantFactors_) {
+        if (!wantFactors_ && !picardFailed_) {
             if (!picardAnalysed_) {
                 picardFactor_.analyzePattern(picard_);
                 picardAnalysed_ = true;
@@ -262,6 +264,7 @@ Eigen::VectorXd SeepageSolver::SolveStep(double tolerance, SolverState &st) {
                 wantFactors_ = lastKrylov_ > kCheapKrylov;
                 return step;
             }
+            picardFailed_ = true;
         }
     }
     wantFactors_ = false;
@@ -300,7 +303,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
     }
 
     // Factors left from an earlier solve would steer its first steps: every solve starts afresh.
-    factorised_ = wantFactors_ = false;
+    factorised_ = wantFactors_ = picardFailed_ = false;
     const bool newton = settings_.linearisation == Linearisation::Newton;
     double target = std::max(settings_.transition, 1e-12 * headScale);
     double width = std::max(settings_.startTransition, target);
@@ -327,7 +330,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
         AssembleStep(st.head, held, width, newton && it > 1);
         // The assembly's right-hand side is the unbalanced flow at the free nodes.
         res.norm = rhs_.norm();
-        Eigen::VectorXd step = SolveStep(kKrylovTolerance, st);
+        Eigen::VectorXd step = SolveStep(width > target ? kStageKrylovTolerance : kKrylovTolerance, st);
         if (newton) {
             const double edge = (0.5 + kCrossingStop) * width;
             for (int i = 0; i < n; ++i) {
@@ -390,6 +393,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
             settled.transition = width;
             haveSettled = true;
             width = std::max(target, width * settings_.narrowing);
+            picardFailed_ = false;
             stageStart = it;
             continue;
         }
@@ -398,6 +402,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
             st.faceWet = settled.faceWet;
             width = target = settled.transition;
             haveSettled = false;
+            picardFailed_ = false;
             stageStart = it;
         }
     }

@@ -135,6 +135,8 @@ private:
     // Picard's factors needed many GMRES iterations: the next step factorises its whole system,
     // whose factors then serve the steps after it.
     bool wantFactors_ = false;
+    // GMRES did not get there on Picard's factors in this stage: its steps skip them.
+    bool picardFailed_ = false;
     int lastKrylov_ = 0;  // GMRES iterations of the last step
 };
 
