@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unsupported/Eigen/IterativeSolvers>
+
 #include "fem/FemError.h"
 
 namespace fem {
@@ -22,6 +24,38 @@ constexpr double kSufficientDecrease = 1e-4;
 // A held seepage-face node is released when water would enter there at more than this share of
 // the discharge: below it the sign is rounding.
 constexpr double kInflowNoise = 1e-9;
+
+// GMRES stops when it has cut the step's residual, as the factors at hand see it, by this factor:
+// an inexact Newton step, whose error the next step removes with the rest.
+constexpr double kKrylovTolerance = 1e-3;
+// … and in a stage wider than the transition aimed at, which need only settle to stageTolerance.
+constexpr double kStageKrylovTolerance = 1e-2;
+// GMRES iterations the LU factors of an earlier step get before they count as stale; each costs a
+// few hundredths of a factorisation.
+constexpr int kFrozenKrylov = 8;
+// More GMRES iterations than this on Picard's factors: the next step factorises its whole system.
+constexpr int kCheapKrylov = 12;
+// A node whose step would take it across the whole transition, from dry to saturated or back, stops
+// this many transition widths beyond its far side: outside the transition Newton's linearisation
+// sees no change of kr and overshoots.
+constexpr double kCrossingStop = 0.5;
+
+// What Eigen's iterative solvers ask of a preconditioner, over factors made elsewhere.
+template <class Factors>
+class FactorsAt {
+public:
+    FactorsAt() = default;
+    template <class M> explicit FactorsAt(const M &) {}
+    template <class M> FactorsAt &analyzePattern(const M &) { return *this; }
+    template <class M> FactorsAt &factorize(const M &) { return *this; }
+    template <class M> FactorsAt &compute(const M &) { return *this; }
+    void Use(const Factors &factors) { factors_ = &factors; }
+    template <class Rhs> Eigen::VectorXd solve(const Rhs &r) const { return factors_->solve(r); }
+    Eigen::ComputationInfo info() const { return Eigen::Success; }
+
+private:
+    const Factors *factors_ = nullptr;
+};
 
 struct Corner {
     double v, dl, dp, dq;
@@ -94,6 +128,7 @@ SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
     matrix_.resize(n, n);
     matrix_.setFromTriplets(pattern.begin(), pattern.end());
     matrix_.makeCompressed();
+    picard_ = matrix_;
 
     const int *outer = matrix_.outerIndexPtr();
     const int *inner = matrix_.innerIndexPtr();
@@ -122,8 +157,18 @@ double SeepageSolver::Kr(const std::vector<double> &head, const std::array<int, 
         return 1;
     }
     const double shift = 0.5 * width;
-    return MeanKr(head[t[0]] - mesh_.nodes[t[0]].y - shift, head[t[1]] - mesh_.nodes[t[1]].y - shift,
-                  head[t[2]] - mesh_.nodes[t[2]].y - shift, width, settings_.residualKr, gradient);
+    const double a = head[t[0]] - mesh_.nodes[t[0]].y - shift, b = head[t[1]] - mesh_.nodes[t[1]].y - shift,
+                 c = head[t[2]] - mesh_.nodes[t[2]].y - shift;
+    // Most elements lie wholly on one side of the transition.
+    if (a >= 0 && b >= 0 && c >= 0) {
+        gradient[0] = gradient[1] = gradient[2] = 0;
+        return 1;
+    }
+    if (a <= -width && b <= -width && c <= -width) {
+        gradient[0] = gradient[1] = gradient[2] = 0;
+        return settings_.residualKr;
+    }
+    return MeanKr(a, b, c, width, settings_.residualKr, gradient);
 }
 
 void SeepageSolver::Evaluate(const std::vector<double> &head, double width, Residual &out) const {
@@ -141,7 +186,9 @@ void SeepageSolver::Evaluate(const std::vector<double> &head, double width, Resi
 void SeepageSolver::AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width,
                                  bool newton) {
     double *v = matrix_.valuePtr();
+    double *pv = picard_.valuePtr();
     std::fill(v, v + matrix_.nonZeros(), 0.0);
+    std::fill(pv, pv + picard_.nonZeros(), 0.0);
     rhs_.setZero();
     double grad[3];
     for (std::size_t e = 0; e < local_.size(); ++e) {
@@ -154,16 +201,18 @@ void SeepageSolver::AssembleStep(const std::vector<double> &head, const std::vec
             rhs_[t[i]] -= k * lh;
             for (int j = 0; j < 3; ++j) {
                 double a = k * l[3 * i + j];
+                pv[slot_[e][3 * i + j]] += a;
                 if (newton) a += kSat * lh * grad[j];
                 v[slot_[e][3 * i + j]] += a;
             }
         }
     }
-    // A held head does not move: its row becomes the identity with a zero right-hand side.
+    // A held head does not move: its row becomes the identity with a zero right-hand side, and its
+    // column, which multiplies a zero step, goes too.
     const int *outer = matrix_.outerIndexPtr();
     for (int col = 0; col < NodeCount(); ++col)
         for (int p = outer[col]; p < outer[col + 1]; ++p)
-            if (held[slotRow_[p]]) v[p] = slotRow_[p] == col ? 1 : 0;
+            if (held[slotRow_[p]] || held[col]) v[p] = pv[p] = slotRow_[p] == col ? 1 : 0;
     for (int i = 0; i < NodeCount(); ++i)
         if (held[i]) rhs_[i] = 0;
 }
@@ -173,8 +222,57 @@ void SeepageSolver::Factorise() {
         factor_.analyzePattern(matrix_);
         analysed_ = true;
     }
+    factorised_ = false;
     factor_.factorize(matrix_);
     if (factor_.info() != Eigen::Success) throw FemError(kSingularMessage);
+    factorised_ = true;
+}
+
+template <class Factors>
+bool SeepageSolver::Krylov(const Factors &factors, double tolerance, int cap, Eigen::VectorXd &step, SolverState &st) {
+    Eigen::GMRES<Eigen::SparseMatrix<double>, FactorsAt<Factors>> gmres;
+    gmres.preconditioner().Use(factors);
+    gmres.set_restart(cap);
+    gmres.setMaxIterations(cap);
+    gmres.setTolerance(tolerance);
+    gmres.compute(matrix_);
+    step = gmres.solve(rhs_);
+    lastKrylov_ = static_cast<int>(gmres.iterations());
+    st.krylovIterations += lastKrylov_;
+    return gmres.info() == Eigen::Success && step.allFinite();
+}
+
+// Three ways to a step, cheapest first: GMRES on the LU factors of an earlier step while they still
+// serve (near the answer the system hardly changes from step to step); GMRES on the factors of this
+// step's Picard matrix, which is symmetric and positive definite, costs a tenth of an LU to
+// factorise, and differs from Newton's only in the transition; the LU factors of this very system.
+Eigen::VectorXd SeepageSolver::SolveStep(double tolerance, SolverState &st) {
+    Eigen::VectorXd step;
+    if (settings_.maxKrylov > 0) {
+        if (factorised_ && !wantFactors_) {
+            if (Krylov(factor_, tolerance, kFrozenKrylov, step, st)) return step;
+            factorised_ = false;
+        }
+        if (!wantFactors_ && !picardFailed_) {
+            if (!picardAnalysed_) {
+                picardFactor_.analyzePattern(picard_);
+                picardAnalysed_ = true;
+            }
+            picardFactor_.factorize(picard_);
+            ++st.picardFactorisations;
+            if (picardFactor_.info() == Eigen::Success && Krylov(picardFactor_, tolerance, settings_.maxKrylov, step, st)) {
+                wantFactors_ = lastKrylov_ > kCheapKrylov;
+                return step;
+            }
+            picardFailed_ = true;
+        }
+    }
+    wantFactors_ = false;
+    Factorise();
+    ++st.factorisations;
+    step = factor_.solve(rhs_);
+    if (factor_.info() != Eigen::Success || !step.allFinite()) throw FemError(kSingularMessage);
+    return step;
 }
 
 SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
@@ -204,6 +302,8 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
         }
     }
 
+    // Factors left from an earlier solve would steer its first steps: every solve starts afresh.
+    factorised_ = wantFactors_ = picardFailed_ = false;
     const bool newton = settings_.linearisation == Linearisation::Newton;
     double target = std::max(settings_.transition, 1e-12 * headScale);
     double width = std::max(settings_.startTransition, target);
@@ -228,14 +328,22 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
         if (cancel && cancel->load()) throw FemError(kCancelledMessage);
         Hold(held, st.faceWet);
         AssembleStep(st.head, held, width, newton && it > 1);
-        Factorise();
-        const Eigen::VectorXd step = factor_.solve(rhs_);
-        if (factor_.info() != Eigen::Success || !step.allFinite()) throw FemError(kSingularMessage);
+        // The assembly's right-hand side is the unbalanced flow at the free nodes.
+        res.norm = rhs_.norm();
+        Eigen::VectorXd step = SolveStep(width > target ? kStageKrylovTolerance : kKrylovTolerance, st);
+        if (newton) {
+            const double edge = (0.5 + kCrossingStop) * width;
+            for (int i = 0; i < n; ++i) {
+                if (held[i]) continue;
+                const double psi = st.head[i] - mesh_.nodes[i].y;
+                const double to = psi + step[i];
+                if (psi < -edge && to > edge) step[i] = edge - psi;
+                else if (psi > edge && to < -edge) step[i] = -edge - psi;
+            }
+        }
 
         double lambda = settings_.relaxation;
         if (newton) {
-            Evaluate(st.head, width, res);
-            norms(res);
             for (int halving = 0;; ++halving) {
                 for (int i = 0; i < n; ++i) trial[i] = st.head[i] + lambda * step[i];
                 Evaluate(trial, width, tried);
@@ -252,8 +360,12 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
         st.iterations = it;
 
         // Water may only leave through a seepage face, and no pressure may build up behind it.
-        Evaluate(st.head, width, res);
-        norms(res);
+        if (newton) {
+            std::swap(res, tried);
+        } else {
+            Evaluate(st.head, width, res);
+            norms(res);
+        }
         double discharge = 0;
         for (int i = 0; i < n; ++i)
             if (held[i]) discharge += std::fabs(res.flow[i]);
@@ -281,6 +393,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
             settled.transition = width;
             haveSettled = true;
             width = std::max(target, width * settings_.narrowing);
+            picardFailed_ = false;
             stageStart = it;
             continue;
         }
@@ -289,6 +402,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
             st.faceWet = settled.faceWet;
             width = target = settled.transition;
             haveSettled = false;
+            picardFailed_ = false;
             stageStart = it;
         }
     }

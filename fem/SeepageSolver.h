@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
 
@@ -40,6 +41,11 @@ enum class Linearisation : std::uint8_t { Newton, Picard };
 // a tight screen above the phreatic line must run down through the dry body. So the iteration
 // starts with a wide transition and narrows it stage by stage to `transition`; should a stage
 // not settle within stageIterations steps, the narrowing ends at the last width that did.
+//
+// A step's linear system is mostly not factorised: GMRES solves it on the factors of a system
+// close to it, an earlier step's, or this step's Picard matrix (symmetric, so a Cholesky
+// factorisation serves, at a tenth of the cost of an LU). Only when neither gets there within a
+// few iterations is the step's own system factorised.
 struct SolverSettings {
     bool freeSurface = true;        // false: everything saturated (confined flow)
     double residualKr = 1e-2;       // relative permeability of dry soil
@@ -55,6 +61,9 @@ struct SolverSettings {
     double tolerance = 1e-9;        // of the last head change, against the head drop, and of the
                                     // unbalanced nodal flow, against the discharge
     int maxIterations = 80;
+    // GMRES iterations a step may take on its Picard matrix's factors before it factorises its
+    // own system; 0: every step factorises its system.
+    int maxKrylov = 30;
 };
 
 struct SolverState {
@@ -63,7 +72,10 @@ struct SolverState {
     std::vector<double> elementK;  // permeability of each element in the final heads, m/day
     std::vector<bool> faceWet;     // seepage-face node held at head = elevation
     double transition = 0;         // the transition width the result is for, m
-    int iterations = 0;            // linearised steps, one sparse factorisation each
+    int iterations = 0;            // linearised steps
+    int factorisations = 0;        // sparse LU factorisations of a step's whole system
+    int picardFactorisations = 0;  // sparse Cholesky factorisations of a step's Picard matrix
+    int krylovIterations = 0;      // GMRES iterations, one solve with factors at hand each
     bool converged = false;
 };
 
@@ -77,8 +89,8 @@ public:
     // factorised, or when *cancel becomes true between two steps.
     SolverState Solve(const std::atomic<bool> *cancel = nullptr);
 
-    // The system of the last step of `state`, assembled once; Factorise() then factorises it:
-    // the unit in which the cost of the iteration is measured.
+    // The system of the last step of `state`, assembled once; Factorise() then factorises it with
+    // the sparse LU a step falls back on: the unit in which the cost of the iteration is measured.
     void AssembleAt(const SolverState &state);
     void Factorise();
 
@@ -94,6 +106,11 @@ private:
     void Evaluate(const std::vector<double> &head, double width, Residual &out) const;
     void AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width, bool newton);
     void Hold(std::vector<bool> &held, const std::vector<bool> &faceWet) const;
+    // The step of the assembled system, to the relative `tolerance` unless factorised.
+    Eigen::VectorXd SolveStep(double tolerance, SolverState &st);
+    // GMRES on the assembled system, preconditioned by `factors`, within `cap` iterations.
+    template <class Factors>
+    bool Krylov(const Factors &factors, double tolerance, int cap, Eigen::VectorXd &step, SolverState &st);
 
     const FemMesh &mesh_;
     std::vector<double> elementK_;
@@ -109,6 +126,18 @@ private:
     Eigen::VectorXd rhs_;
     Eigen::SparseLU<Eigen::SparseMatrix<double>> factor_;
     bool analysed_ = false;
+    bool factorised_ = false;  // factor_ holds the factors of some step's system
+    // The step's Picard matrix (held rows and columns cut to the identity as in matrix_) and its
+    // factors.
+    Eigen::SparseMatrix<double> picard_;
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> picardFactor_;
+    bool picardAnalysed_ = false;
+    // Picard's factors needed many GMRES iterations: the next step factorises its whole system,
+    // whose factors then serve the steps after it.
+    bool wantFactors_ = false;
+    // GMRES did not get there on Picard's factors in this stage: its steps skip them.
+    bool picardFailed_ = false;
+    int lastKrylov_ = 0;  // GMRES iterations of the last step
 };
 
 // Mean over a linear triangle of max(v, 0) for the nodal values v, and its derivatives.

@@ -84,6 +84,20 @@ TEST(FemCheck, PicardAndNewtonAgree) {
     EXPECT_LT(RelativeDifference(b.QTotal, a.QTotal), 1e-6);
 }
 
+// Steps solved by GMRES on factors of other systems must land where steps that factorise their
+// own systems do; a screened dam goes through every kind of step.
+TEST(FemCheck, StepsOnBorrowedFactorsReachTheSameAnswer) {
+    for (int type : {1, 7}) {
+        SCOPED_TRACE(type);
+        fem::FemOptions direct;
+        direct.solver.maxKrylov = 0;
+        const DamParams dam = Defaults(type);
+        const fem::FemResult a = fem::CheckSection(dam), b = fem::CheckSection(dam, direct);
+        EXPECT_LT(RelativeDifference(a.QTotal, b.QTotal), 1e-8);
+        EXPECT_EQ(a.ExitHeight, b.ExitHeight);
+    }
+}
+
 // Every type solves; what enters leaves; the section's discharge is what enters; the phreatic
 // line runs from the headwater's edge down to the exit point.
 TEST(FemCheck, EveryDefaultDamSolvesAndBalances) {
