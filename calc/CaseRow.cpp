@@ -1,26 +1,5 @@
-// Computing one dam for tervin-calc, with the picture extents' fault told apart.
+// One row of a batch or sweep computed, and the warning of a dam without a picture.
 #include "CaseRow.h"
-
-#include "seepage/DamInput.h"
-
-CaseOutcome ComputeDam(DamParams &dam, SeepageResults &res, bool asStored, std::string &message) {
-    if (!asStored) {
-        const InputCheck check = CompleteAndValidate(dam);
-        if (check != InputCheck::Ok) {
-            message = InputCheckMessage(check);
-            return CaseOutcome::Refused;
-        }
-    }
-    // Only the picture extents are computed after the five results are published.
-    bool published = false;
-    try {
-        Compute(dam, res, [&published](const SeepageResults &) { published = true; });
-        return CaseOutcome::Computed;
-    } catch (const SeepageError &e) {
-        message = e.what();
-        return published ? CaseOutcome::NoPicture : CaseOutcome::Fault;
-    }
-}
 
 std::string NoPictureWarning(const std::string &fault) {
     if (fault == kExtentsTooLargeMessage) return fault;
@@ -30,16 +9,16 @@ std::string NoPictureWarning(const std::string &fault) {
 void RunCase(CaseRow &row, bool asStored) {
     if (!row.inputsKnown) return;
     std::string message;
-    switch (ComputeDam(row.dam, row.res, asStored, message)) {
-    case CaseOutcome::Computed:
+    switch (studies::RunDam(row.dam, row.res, asStored, message)) {
+    case studies::DamOutcome::Computed:
         row.computed = row.extentsKnown = true;
         break;
-    case CaseOutcome::NoPicture:
+    case studies::DamOutcome::NoPicture:
         row.computed = true;
         row.status = NoPictureWarning(message);
         break;
-    case CaseOutcome::Refused:
-    case CaseOutcome::Fault:
+    case studies::DamOutcome::Refused:
+    case studies::DamOutcome::Fault:
         row.status = message;
         break;
     }

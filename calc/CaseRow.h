@@ -1,4 +1,4 @@
-// One dam of a batch or a sweep, and how a dam of tervin-calc is computed.
+// One dam of a batch or a sweep, computed as a study computes its dams.
 #pragma once
 
 #include <cstdint>
@@ -8,18 +8,7 @@
 #include "FemColumns.h"
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
-
-enum class CaseOutcome {
-    Computed,   // every result is known
-    NoPicture,  // the five results are known, but the picture extents faulted
-    Refused,    // the input form would have refused the data
-    Fault,      // the computation stopped before the five results were known
-};
-
-// Completes and checks the dam (unless asStored) and computes it. `message` receives the
-// form's warning or the fault's text. A fault of the picture extents, which come after the
-// five results, leaves those results in `res` and gives NoPicture.
-CaseOutcome ComputeDam(DamParams &dam, SeepageResults &res, bool asStored, std::string &message);
+#include "studies/DamRun.h"
 
 // The warning that a computed dam has no picture, from the fault of its extents.
 std::string NoPictureWarning(const std::string &fault);

@@ -229,11 +229,11 @@ private:
     // Computes the dam of the options; a refusal or a fault ends the run (Report's status).
     std::optional<int> ComputeOne(SeepageResults &res, std::string &warning, bool &extentsKnown) {
         std::string message;
-        switch (ComputeDam(o_.dam, res, o_.asStored, message)) {
-        case CaseOutcome::Computed: extentsKnown = true; return std::nullopt;
-        case CaseOutcome::Refused: return Report(kCalcRefused, "warning", message);
-        case CaseOutcome::Fault: return Report(kCalcFault, "error", message);
-        case CaseOutcome::NoPicture:
+        switch (studies::RunDam(o_.dam, res, o_.asStored, message)) {
+        case studies::DamOutcome::Computed: extentsKnown = true; return std::nullopt;
+        case studies::DamOutcome::Refused: return Report(kCalcRefused, "warning", message);
+        case studies::DamOutcome::Fault: return Report(kCalcFault, "error", message);
+        case studies::DamOutcome::NoPicture:
             if (!o_.picture.empty() || !o_.report.empty()) return Report(kCalcFault, "error", message);
             warning = NoPictureWarning(message);
             extentsKnown = false;
