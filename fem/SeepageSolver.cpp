@@ -39,6 +39,17 @@ constexpr int kCheapKrylov = 12;
 // this many transition widths beyond its far side: outside the transition Newton's linearisation
 // sees no change of kr and overshoots.
 constexpr double kCrossingStop = 0.5;
+// A node that stays more than this many transition widths clear of the transition, on one side of
+// it, through the whole step sees a constant kr: the linear model holds there, and the line search
+// damps only the other nodes. A dry node thrown deep by a damped step then comes back in one step
+// instead of crawling back at the weight the transition allows.
+constexpr double kLinearClearance = 2;
+// GMRES's tolerance follows the residual's fall (Eisenstat and Walker's second choice): while the
+// line search crawls a precise step is wasted, near the answer the step is solved to the full
+// tolerance. Tolerance = min(kLoosestForcing, kForcingGamma · (this residual / the last)^kForcingPower).
+constexpr double kForcingGamma = 0.9;
+constexpr double kForcingPower = 2;
+constexpr double kLoosestForcing = 0.1;
 
 // What Eigen's iterative solvers ask of a preconditioner, over factors made elsewhere.
 template <class Factors>
@@ -312,8 +323,9 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
     SolverState settled;
     bool haveSettled = false;
 
-    std::vector<bool> held;
+    std::vector<bool> held, whole(n);
     std::vector<double> trial(n);
+    double lastNorm = 0;  // the residual before the last step of this stage; 0: none yet
     Residual res, tried;
     auto norms = [&](Residual &r) {
         r.norm = r.worst = 0;
@@ -330,7 +342,11 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
         AssembleStep(st.head, held, width, newton && it > 1);
         // The assembly's right-hand side is the unbalanced flow at the free nodes.
         res.norm = rhs_.norm();
-        Eigen::VectorXd step = SolveStep(width > target ? kStageKrylovTolerance : kKrylovTolerance, st);
+        double forcing = width > target ? kStageKrylovTolerance : kKrylovTolerance;
+        if (lastNorm > 0)
+            forcing = std::max(forcing, std::min(kLoosestForcing, kForcingGamma * std::pow(res.norm / lastNorm, kForcingPower)));
+        lastNorm = it > 1 ? res.norm : 0;
+        Eigen::VectorXd step = SolveStep(forcing, st);
         if (newton) {
             const double edge = (0.5 + kCrossingStop) * width;
             for (int i = 0; i < n; ++i) {
@@ -344,8 +360,13 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
 
         double lambda = settings_.relaxation;
         if (newton) {
+            const double clear = (0.5 + kLinearClearance) * width;
+            for (int i = 0; i < n; ++i) {
+                const double psi = st.head[i] - mesh_.nodes[i].y, to = psi + step[i];
+                whole[i] = it > 1 && !held[i] && ((psi < -clear && to < -clear) || (psi > clear && to > clear));
+            }
             for (int halving = 0;; ++halving) {
-                for (int i = 0; i < n; ++i) trial[i] = st.head[i] + lambda * step[i];
+                for (int i = 0; i < n; ++i) trial[i] = st.head[i] + (whole[i] ? 1 : lambda) * step[i];
                 Evaluate(trial, width, tried);
                 norms(tried);
                 if (tried.norm <= (1 - kSufficientDecrease * lambda) * res.norm || halving == kMaxHalvings) break;
@@ -394,6 +415,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
             haveSettled = true;
             width = std::max(target, width * settings_.narrowing);
             picardFailed_ = false;
+            lastNorm = 0;
             stageStart = it;
             continue;
         }
@@ -403,6 +425,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
             width = target = settled.transition;
             haveSettled = false;
             picardFailed_ = false;
+            lastNorm = 0;
             stageStart = it;
         }
     }

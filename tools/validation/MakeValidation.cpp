@@ -17,6 +17,7 @@
 #include "Plot.h"
 #include "fem/FemCheck.h"
 #include "fem/SectionMesher.h"
+#include "fem/SectionModel.h"
 #include "fem/SeepageSolver.h"
 #include "seepage/DamInput.h"
 #include "text/Captions.h"
@@ -430,6 +431,16 @@ struct Bar {
     double closed, fem;
 };
 
+// How the check's iteration solved its steps: the solver on the check's own mesh and settings.
+fem::SolverState SolverCounts(const DamParams &dam) {
+    const fem::SectionModel model(dam, {});
+    const fem::FemMesh mesh = fem::MeshSection(model.Spec());
+    std::vector<double> k;
+    for (fem::Zone z : mesh.zones) k.push_back(model.Permeability(z));
+    fem::SeepageSolver solver(mesh, k, model.Conditions(mesh), fem::SolverSettingsFor(dam, {}));
+    return solver.Solve();
+}
+
 void Defaults(Page &page, const QDir &out, std::vector<Bar> &bars) {
     CompareHeader(page, QStringLiteral("### Таблица 4. Семь плотин с исходными данными формы ввода (Ф — формулы, МКЭ — проверка; расходы в м³/сут на 1 м)"));
     std::vector<QString> timing;
@@ -439,11 +450,15 @@ void Defaults(Page &page, const QDir &out, std::vector<Bar> &bars) {
         const FemRun f = RunFem(dam);
         CompareRow(page, QString::number(type), c, f);
         bars.push_back({c.res.QTotal, f.r.QTotal});
-        timing.push_back(QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
+        const fem::SolverState st = SolverCounts(dam);
+        timing.push_back(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |")
                              .arg(type)
                              .arg(f.r.nodeCount)
                              .arg(f.r.elementCount)
                              .arg(f.r.iterations)
+                             .arg(st.factorisations)
+                             .arg(st.picardFactorisations)
+                             .arg(st.krylovIterations)
                              .arg(Dec(f.r.transition, 3)));
         DrawSection(dam, &c, f,
                     {QStringLiteral("Тип %1. %2 (исходные данные формы)").arg(type).arg(QString::fromUtf8(kDamTypeCaptions[type - 1])),
@@ -463,8 +478,8 @@ void Defaults(Page &page, const QDir &out, std::vector<Bar> &bars) {
     page.Line();
     page.Line(QStringLiteral("### Таблица 5. Сетка и итерации для плотин таблицы 4"));
     page.Line();
-    page.Line(QStringLiteral("| Тип | Узлов | Треугольников | Итераций (факторизаций) | Переходная зона, м |"));
-    page.Line(QStringLiteral("|---:|---:|---:|---:|---:|"));
+    page.Line(QStringLiteral("| Тип | Узлов | Треугольников | Шагов Ньютона | LU-разложений | Разложений Холецкого | Итераций GMRES | Переходная зона, м |"));
+    page.Line(QStringLiteral("|---:|---:|---:|---:|---:|---:|---:|---:|"));
     for (const QString &row : timing) page.Line(row);
     page.Line();
 }
