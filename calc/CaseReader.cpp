@@ -51,6 +51,14 @@ std::optional<FileProblem> CaseReader::ReadHeader() {
 }
 
 bool CaseReader::Next(CaseRow &row) {
+    if (!NextRecord()) return false;
+    ReadRow(row);
+    return true;
+}
+
+bool CaseReader::Skip() { return NextRecord(); }
+
+bool CaseReader::NextRecord() {
     if (problem_) return false;
     if (!csv_.Next(record_)) {
         if (const auto &e = csv_.Error()) return Stop(6, e->line, e->message);
@@ -61,7 +69,6 @@ bool CaseReader::Next(CaseRow &row) {
     if (record_.fields.size() != columns_.size())
         return Stop(6, record_.line, "полей " + std::to_string(record_.fields.size()) + ", а столбцов в заголовке " +
                                          std::to_string(columns_.size()));
-    ReadRow(row);
     return true;
 }
 

@@ -26,10 +26,14 @@ public:
     std::optional<FileProblem> ReadHeader();
     // The next dam: true. False at the end of the file, or with Problem() set.
     bool Next(CaseRow &row);
+    // Checks the next row's shape as Next does, without reading its cells: true while there is
+    // one, false at the end of the file or with Problem() set.
+    bool Skip();
     const std::optional<FileProblem> &Problem() const { return problem_; }
 
 private:
     bool Stop(int status, std::int64_t line, const std::string &message);
+    bool NextRecord();
     void ReadRow(CaseRow &row) const;
 
     CsvReader &csv_;

@@ -22,6 +22,7 @@ struct CaseRow {
     SeepageResults res;
     std::string status;  // empty when fully computed; otherwise the warning, fault or cell error
     std::optional<FemFigures> fem;  // the finite element check, when it was asked for and run
+    std::string text;  // the row as output, made on the thread that computed it
 };
 
 // Computes the row's dam, if its cells were read, and records the outcome in the row.

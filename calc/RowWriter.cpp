@@ -6,11 +6,13 @@
 
 std::string RowWriter::Begin() const { return json_ ? "[" : CsvRowsHeader(fem_); }
 
-std::string RowWriter::Row(const CaseRow &row) {
-    if (!json_) return CsvRow(row, fem_);
+std::string RowWriter::Body(const CaseRow &row) const { return json_ ? JsonRow(row, fem_) : CsvRow(row, fem_); }
+
+std::string RowWriter::Next(const std::string &body) {
+    if (!json_) return body;
     const std::string separator = first_ ? "\n" : ",\n";
     first_ = false;
-    return separator + JsonRow(row, fem_);
+    return separator + body;
 }
 
 std::string RowWriter::End() const { return json_ ? "\n]\n" : ""; }

@@ -9,7 +9,11 @@ class RowWriter {
 public:
     explicit RowWriter(bool json, bool fem = false) : json_(json), fem_(fem) {}
     std::string Begin() const;
-    std::string Row(const CaseRow &row);
+    std::string Row(const CaseRow &row) { return Next(Body(row)); }
+    // A row's own text, without what joins it to the one before: made on any thread, in any order.
+    std::string Body(const CaseRow &row) const;
+    // The next row's text from its body, in output order.
+    std::string Next(const std::string &body);
     std::string End() const;
 
 private:

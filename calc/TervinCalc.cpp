@@ -305,7 +305,7 @@ private:
     // Writes one computed row; false when the output has failed and the run must stop.
     bool Emit(const CaseRow &row, RowWriter &writer, Tally &tally) {
         tally.failed += !row.computed || (row.fem && !row.fem->error.empty());
-        Output().Write(writer.Row(row));
+        Output().Write(writer.Next(row.text));
         ++tally.done;
         if (io_.progress) io_.progress(tally.done, tally.total);
         return Output().Failure().empty();
@@ -338,8 +338,7 @@ private:
             CsvReader csv(source);
             CaseReader cases(csv);
             if (auto p = cases.ReadHeader()) return in.Failed() ? unreadable("прочитать") : problem(*p);
-            CaseRow row;
-            while (cases.Next(row)) ++tally.total;
+            while (cases.Skip()) ++tally.total;
             if (in.Failed()) return unreadable("прочитать");
             if (cases.Problem()) return problem(*cases.Problem());
             if (!in.Rewind()) return unreadable("прочитать");
@@ -355,7 +354,10 @@ private:
         const FemSettings femSettings = o_.femSettings;
         const bool written = studies::OrderedStream<CaseRow>(
             [&cases](CaseRow &row) { return cases.Next(row); },
-            [asStored, fem, femSettings](CaseRow &row) { ComputeRow(row, asStored, fem, femSettings); },
+            [asStored, fem, femSettings, &writer](CaseRow &row) {
+                ComputeRow(row, asStored, fem, femSettings);
+                row.text = writer.Body(row);
+            },
             [&](studies::StreamItem<CaseRow> &item) {
                 if (item.error) std::rethrow_exception(item.error);
                 return Emit(item.data, writer, tally);
@@ -375,12 +377,13 @@ private:
         Output().Write(writer.Begin());
         Tally tally;
         tally.total = o_.sweep.count;
-        auto compute = [this](std::size_t i) {
+        auto compute = [this, &writer](std::size_t i) {
             CaseRow row;
             row.number = static_cast<std::int64_t>(i + 1);
             row.dam = o_.dam;
             row.dam.*o_.sweep.field->member = o_.sweep.Value(i);
             ComputeRow(row, o_.asStored, o_.fem, o_.femSettings);
+            row.text = writer.Body(row);
             return row;
         };
         auto consume = [&](studies::MapItem<CaseRow> &item) {
