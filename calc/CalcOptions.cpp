@@ -309,6 +309,7 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
                 const auto number = ReadNumber(v, why);
                 if (!number) return "значение " + Dashed(spec) + ": " + why;
                 o.dam.*f.member = *number;
+                o.inputsGiven.insert(f.name);
             }
         }
     }

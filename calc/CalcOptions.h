@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct CalcOptions {
     bool json = false;
     bool asStored = false;
     DamParams dam;  // the type and the inputs given, over the input form's defaults
+    std::set<std::string> inputsGiven;  // the names of the inputs given as options
     int points = 50;
     int width = 1280, height = 800;
     std::string picture, out, batch;  // empty when not given

@@ -142,6 +142,9 @@ private:
         if (o_.vary.empty()) return std::string("--monte-carlo задается вместе с --vary ИМЯ=РАСПР[,…]");
         if (auto problem = studies::ParseVariations(o_.vary, study_.vary, ReadNumber))
             return "--vary " + Quoted(o_.vary) + ": " + *problem;
+        for (const studies::Variation &v : study_.vary)
+            if (o_.inputsGiven.count(v.field->name))
+                return std::string("--") + v.field->name + " задан и отдельно, и в --vary";
         if (!o_.exceed.empty()) {
             for (const std::string &part : SplitList(o_.exceed)) {
                 studies::ExceedQuery q;
@@ -292,6 +295,7 @@ private:
     // Rows computed and written one at a time, so that memory stays flat however many there are.
     struct Tally {
         std::size_t done = 0, failed = 0, total = 0;
+        std::size_t femFailed = 0;  // computed, but their finite element check could not be done
     };
 
     // Computes one row, with its finite element check when asked; runs on any thread.
@@ -304,7 +308,8 @@ private:
 
     // Writes one computed row; false when the output has failed and the run must stop.
     bool Emit(const CaseRow &row, RowWriter &writer, Tally &tally) {
-        tally.failed += !row.computed || (row.fem && !row.fem->error.empty());
+        tally.failed += !row.computed;
+        tally.femFailed += row.fem && !row.fem->error.empty();
         Output().Write(writer.Next(row.text));
         ++tally.done;
         if (io_.progress) io_.progress(tally.done, tally.total);
@@ -312,9 +317,10 @@ private:
     }
 
     int Tallied(const Tally &tally) {
-        if (!tally.failed) return kCalcOk;
-        io_.err.Write("Не рассчитано вариантов: " + std::to_string(tally.failed) + " из " + std::to_string(tally.done) +
-                      " (причины — в столбце status)\n");
+        if (!tally.failed && !tally.femFailed) return kCalcOk;
+        const std::string of = " из " + std::to_string(tally.done) + " (причины — в столбце status)\n";
+        if (tally.failed) io_.err.Write("Не рассчитано вариантов: " + std::to_string(tally.failed) + of);
+        if (tally.femFailed) io_.err.Write("Проверка МКЭ не выполнена для вариантов: " + std::to_string(tally.femFailed) + of);
         return kCalcSomeFailed;
     }
 

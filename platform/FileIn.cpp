@@ -52,7 +52,9 @@ bool SameFile(const std::string &a, const std::string &b) {
     std::error_code ec;
     if (fs::is_character_file(pa, ec)) return false;
     if (fs::equivalent(pa, pb, ec) && !ec) return true;
+    // Files not made yet: the same name however it is spelled (relative, with ./ or ..).
     std::error_code ea, eb;
-    const fs::path ca = fs::weakly_canonical(pa, ea), cb = fs::weakly_canonical(pb, eb);
+    const fs::path ca = fs::weakly_canonical(fs::absolute(pa, ea), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(pb, eb), eb);
     return !ea && !eb && ca == cb;
 }

@@ -50,6 +50,8 @@ QByteArray EncodeSectionPicture(const QImage &picture, const DamParams &dam, con
     svg.setViewBox(QRect(QPoint(0, 0), picture.size()));
     svg.setResolution(96);
     svg.setTitle(QStringLiteral("Фильтрация через тело грунтовой плотины"));
+    // Without one the file says it was made by the toolkit, in English.
+    svg.setDescription(QStringLiteral("Поперечное сечение плотины с кривой депрессии"));
     QPainter painter;
     if (!painter.begin(&svg)) return {};
     DrawSectionVectors(painter, dam, res, picture.size(), layers);

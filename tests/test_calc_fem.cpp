@@ -107,6 +107,9 @@ TEST(CalcFem, JsonHoldsEveryFigure) {
 TEST(CalcFem, SweepAndBatchColumns) {
     const CalcRun csv = CalcLine("--fem --as-stored --sweep DownLevel=1:6:5");
     EXPECT_EQ(csv.status, kCalcSomeFailed) << csv.err;
+    // Both rows have their closed-form results: only the check is counted as not done.
+    EXPECT_NE(csv.err.find("Проверка МКЭ не выполнена для вариантов: 1 из 2"), std::string::npos) << csv.err;
+    EXPECT_EQ(csv.err.find("Не рассчитано вариантов"), std::string::npos) << csv.err;
     const std::vector<CsvRecord> records = Records(csv.out);
     ASSERT_EQ(records.size(), 3u);
     const std::vector<std::string> &h = records[0].fields;

@@ -172,6 +172,16 @@ TEST(CalcFiles, TheInputIsNeverTheOutput) {
     EXPECT_EQ(report.status, kCalcUsage);
     EXPECT_NE(report.err.find("--report и --picture указывают на один и тот же файл"), std::string::npos) << report.err;
     EXPECT_FALSE(fs::exists(bmp));
+    // A file not made yet, named once relative to the working folder and once not.
+    const fs::path here = fs::current_path();
+    fs::current_path(dir.path().toStdString());
+    const CalcRun spelled = Calc({"--sweep", "UpLevel=1:3:1", "--plot", "n.png", "--out", dir.filePath("n.png").toStdString()});
+    const CalcRun dotted = Calc({"--report", "r.pdf", "--picture", "./r.pdf"});
+    fs::current_path(here);
+    EXPECT_EQ(spelled.status, kCalcUsage) << spelled.err;
+    EXPECT_EQ(dotted.status, kCalcUsage) << dotted.err;
+    EXPECT_FALSE(fs::exists(dir.filePath("n.png").toStdString()));
+    EXPECT_FALSE(fs::exists(dir.filePath("r.pdf").toStdString()));
 }
 
 // A replaced file keeps its permissions and stays behind its link; a new one gets the umask's.

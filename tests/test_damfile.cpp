@@ -275,6 +275,7 @@ TEST(DamReport, CommandLineWritesTheSameReportAndFormats) {
     EXPECT_EQ(calc.exitCode(), 0) << calc.readAll().toStdString();
     QFile svg(dir.filePath("s.svg"));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(svg.peek(1 << 20).contains("Generated with Qt"));  // nothing in English
     QXmlStreamReader xml(&svg);
     int texts = 0;
     while (!xml.atEnd())

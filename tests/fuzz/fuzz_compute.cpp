@@ -95,8 +95,12 @@ void FuzzCommandLine(const std::uint8_t *data, std::size_t size) {
     const auto problem = ParseCalcArgs(args, o);
     if (problem && (problem->empty() || !IsValidUtf8(*problem))) std::abort();
     // The finite element check takes a good part of a second a dam: its options are only parsed.
-    if (problem || o.fem || !o.picture.empty() || !o.out.empty() || !o.batch.empty()) return;
+    // Nothing that writes files is run, and no long sweep or study.
+    if (problem || o.fem || !o.picture.empty() || !o.out.empty() || !o.batch.empty() || !o.samples.empty() ||
+        !o.report.empty() || !o.plot.empty())
+        return;
     if (o.mode == kModeSweep && o.sweep.count > 8) return;
+    if (o.mode == kModeMonteCarlo && o.monteCarlo > 8) return;
     const CalcRun run = RunCalc(args);
     if (run.status < kCalcOk || run.status > kCalcFemFailed || !IsValidUtf8(run.out) || !IsValidUtf8(run.err)) std::abort();
     if (run.status == kCalcOk && !o.help && (run.out.find("nan") != std::string::npos || run.out.find("inf") != std::string::npos))
