@@ -290,6 +290,7 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             if (!seed) return "--seed " + Quoted(v) + ": начальное число должно быть целым от 0 до 18446744073709551615";
             o.seed = *seed;
         } else if (n == "vary" || n == "exceed") {
+            if (v.empty()) return "у " + Dashed(spec) + " пустое значение";
             (n == "vary" ? o.vary : o.exceed) = v;
         } else if (n == "plot") {
             if (!PlotFormat(v)) return "--plot " + Quoted(v) + ": имя файла графика должно оканчиваться на .png или .bmp";

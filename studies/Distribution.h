@@ -34,7 +34,7 @@ struct Distribution {
 
 // The accepted forms, as the error messages state them.
 inline constexpr const char *kDistributionForms =
-    "lognormal:МЕДИАНА:МНОЖИТЕЛЬ, normal:СРЕДНЕЕ:СКО или uniform:ОТ:ДО";
+    "lognormal:МЕДИАНА:МНОЖИТЕЛЬ, normal:СРЕДНЕЕ:СТ.ОТКЛ. или uniform:ОТ:ДО";
 
 // Reads lognormal:MEDIAN:FACTOR (MEDIAN > 0, FACTOR ≥ 1: the 84th percentile over the median),
 // normal:MEAN:SD (SD ≥ 0) or uniform:FROM:TO (FROM ≤ TO). The numbers are read by readNumber.

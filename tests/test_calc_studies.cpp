@@ -143,6 +143,7 @@ TEST(CalcMonteCarlo, CommandLineProblems) {
         {"--monte-carlo 5 --vary BodyK=normal:1:1 --plot x.png --plot-results QTotal,QBody", "один результат"},
         {"--batch a.csv --monte-carlo 5", "нельзя задавать вместе"},
         {"--UpLevel 3 --monte-carlo 3 --vary UpLevel=uniform:1:2", "--UpLevel задан и отдельно, и в --vary"},
+        {"--monte-carlo 3 --vary BodyK=normal:1:1 --exceed=", "у --exceed пустое значение"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);

@@ -288,7 +288,7 @@ TEST(Distribution, BadTextIsToldInRussian) {
     const struct {
         const char *text, *message;
     } cases[] = {
-        {"", "распределение задается как lognormal:МЕДИАНА:МНОЖИТЕЛЬ, normal:СРЕДНЕЕ:СКО или uniform:ОТ:ДО"},
+        {"", "распределение задается как lognormal:МЕДИАНА:МНОЖИТЕЛЬ, normal:СРЕДНЕЕ:СТ.ОТКЛ. или uniform:ОТ:ДО"},
         {"lognormal", "распределение задается как"},
         {"gauss:1:2", "неизвестное распределение «gauss»; распределение задается как"},
         {"Normal:1:2", "неизвестное распределение «Normal»"},
