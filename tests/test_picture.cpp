@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "ModalDriver.h"
+#include "PictureFixture.h"
 #include "graph/Grfunc.h"
 #include "seepage/DamInput.h"
 #include "picture/Section.h"
@@ -34,36 +35,11 @@ namespace {
 
 const QRgb kBlue = qRgb(0, 0, 255), kLime = qRgb(0, 255, 0), kPurple = qRgb(128, 0, 128), kBlack = qRgb(0, 0, 0);
 
-int CountColour(const QImage &img, QRgb colour) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
-    return n;
-}
+using picturetest::Computed;
+using picturetest::CountColour;
 
-struct Computed {
-    explicit Computed(int type, void (*tweak)(DamParams &) = nullptr) {
-        SetDefaultInputs(dam);
-        dam.DamType = DamTypeFromNumber(type);
-        if (tweak) tweak(dam);
-        CompleteAndValidate(dam);
-        Compute(dam, res);
-    }
-    DamParams dam;
-    SeepageResults res;
-    AppState state;
-};
-
-// A window of fixed size, shown, with the frame of its opening drawn. Its tests tick by hand:
-// a slow run must not tick while a dialog opens.
-struct Window {
-    explicit Window(Computed &c) : form(c.dam, c.res, c.state) {
-        form.Timer1->stop();
-        form.resize(1000, 700);
-        form.show();
-        form.GrFunction1->grab();  // the first paint
-    }
-    const QImage &Picture() { return form.GrFunction1->Picture(); }
+struct Window : picturetest::ShownWindow {
+    using ShownWindow::ShownWindow;
     QRgb At(double x, double y) { return Picture().pixel(form.GrFunction1->Column(x), form.GrFunction1->Row(y)); }
     // Whether any pixel of the colour lies within `radius` pixels of the world point.
     bool Near(double x, double y, QRgb colour, int radius = 2) {
@@ -75,7 +51,6 @@ struct Window {
         return false;
     }
     int Count(QRgb colour) { return CountColour(Picture(), colour); }
-    TForm3 form;
 };
 
 TEST(PictureWindow, StateTable) {

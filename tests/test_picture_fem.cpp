@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include "ModalDriver.h"
+#include "PictureFixture.h"
 #include "fem/FemCheck.h"
 #include "graph/Grfunc.h"
 #include "picture/Unit3.h"
@@ -20,37 +21,13 @@ namespace {
 
 constexpr int kSolveMs = 120000;  // generous for a sanitised build on a shared machine
 
-int CountColour(const QImage &img, QColor colour) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour.rgb();
-    return n;
-}
+int CountColour(const QImage &img, QColor colour) { return picturetest::CountColour(img, colour.rgb()); }
 
-struct Dam {
-    explicit Dam(int type, void (*tweak)(DamParams &) = nullptr) {
-        SetDefaultInputs(dam);
-        dam.DamType = DamTypeFromNumber(type);
-        if (tweak) tweak(dam);
-        CompleteAndValidate(dam);
-        Compute(dam, res);
-    }
-    DamParams dam;
-    SeepageResults res;
-    AppState state;
-};
+using Dam = picturetest::Computed;
 
-// A shown window of fixed size with its section drawn; it ticks by hand.
-struct Shown {
-    explicit Shown(Dam &d) : form(d.dam, d.res, d.state) {
-        form.Timer1->stop();
-        form.resize(1000, 700);
-        form.show();
-        form.GrFunction1->grab();
-        form.Timer1Timer();
-    }
-    QImage Picture() { return form.GrFunction1->Picture(); }
-    TForm3 form;
+// A shown window with its section drawn.
+struct Shown : picturetest::ShownWindow {
+    explicit Shown(Dam &d) : ShownWindow(d) { form.Timer1Timer(); }
 };
 
 TEST(PictureFem, PressShowsTheCheckAndPressingAgainHidesIt) {
