@@ -32,7 +32,7 @@ void BM_WholeCheck(benchmark::State &state) {
 // A mesh and its solver, as the check builds them.
 struct Prepared {
     explicit Prepared(const DamParams &d)
-        : model(d, {}), mesh(fem::MeshSection(model.Spec())), cond(model.Conditions(mesh)) {
+        : model(d, {}), mesh(fem::MeshSection(model.Plan())), cond(model.Conditions(mesh)) {
         for (fem::Zone z : mesh.zones) k.push_back(model.Permeability(z));
     }
     fem::SectionModel model;

@@ -21,29 +21,29 @@ DamParams DefaultDam() {
 }
 
 // Both permeabilities known to a factor of three either way, as they usually are.
-studies::MonteCarloSpec MillionSamples() {
-    studies::MonteCarloSpec spec;
-    spec.base = DefaultDam();
-    spec.count = 1'000'000;
-    spec.seed = 1;
-    studies::ParseVariations("BodyK=lognormal:10:3,Layer1K=lognormal:10:3", spec.vary);
-    spec.exceed = {{4, 30}};
-    return spec;
+studies::MonteCarloStudy MillionSamples() {
+    studies::MonteCarloStudy study;
+    study.base = DefaultDam();
+    study.count = 1'000'000;
+    study.seed = 1;
+    studies::ParseVariations("BodyK=lognormal:10:3,Layer1K=lognormal:10:3", study.vary);
+    study.exceed = {{4, 30}};
+    return study;
 }
 
 // Goal: under 10 s on two cores.
 void BM_MonteCarloMillionSamples(benchmark::State &state) {
-    const studies::MonteCarloSpec spec = MillionSamples();
+    const studies::MonteCarloStudy study = MillionSamples();
     studies::MonteCarloSummary summary;
     for (auto _ : state) {
-        summary = studies::RunMonteCarlo(spec);
+        summary = studies::RunMonteCarlo(study);
         benchmark::DoNotOptimize(summary.results[4].mean);
     }
-    state.counters["threads"] = studies::ResolveThreads(spec.threads);
+    state.counters["threads"] = studies::ResolveThreads(study.threads);
     state.counters["computed"] = static_cast<double>(summary.computed);
     state.counters["QTotal_p50"] = summary.results[4].percentiles[2];
     state.counters["samples_per_s"] =
-        benchmark::Counter(static_cast<double>(spec.count), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(static_cast<double>(study.count), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MonteCarloMillionSamples)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

@@ -19,9 +19,9 @@ constexpr unsigned kFemModes = kModeSingle | kModeBatch | kModeSweep;
 constexpr int kMinPoints = 2, kMaxPoints = 100000;
 constexpr int kMinWindow = 100, kMaxWindow = 10000;
 
-const OptionSpec *FindOption(std::string_view name) {
-    for (const OptionSpec &spec : CalcOptionTable())
-        if (spec.name == name) return &spec;
+const OptionEntry *FindOption(std::string_view name) {
+    for (const OptionEntry &entry : CalcOptionTable())
+        if (entry.name == name) return &entry;
     return nullptr;
 }
 
@@ -30,15 +30,15 @@ bool IsNumberStart(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 // "-x", "--x": an option, where a value was expected; "-5", "-.5" and "-" are values.
 bool LooksLikeOption(const std::string &arg) { return arg.size() > 1 && arg[0] == '-' && !IsNumberStart(arg[1]); }
 
-std::string Dashed(const OptionSpec &spec) { return "--" + spec.name; }
+std::string Dashed(const OptionEntry &entry) { return "--" + entry.name; }
 
 // Why an option has no effect in the mode of this command line.
-std::string ModeProblem(const OptionSpec &spec, CalcMode mode) {
-    if (spec.modes == kModeSingle) return Dashed(spec) + " задается только для одной плотины";
-    if (spec.modes == kModeCurve) return Dashed(spec) + " задается только вместе с --curve";
-    if (spec.modes == kModeMonteCarlo) return Dashed(spec) + " задается только вместе с --monte-carlo";
-    if (mode == kModeBatch) return Dashed(spec) + " не действует вместе с --batch: параметры плотин берутся из файла";
-    return Dashed(spec) + " не действует в этом режиме";
+std::string ModeProblem(const OptionEntry &entry, CalcMode mode) {
+    if (entry.modes == kModeSingle) return Dashed(entry) + " задается только для одной плотины";
+    if (entry.modes == kModeCurve) return Dashed(entry) + " задается только вместе с --curve";
+    if (entry.modes == kModeMonteCarlo) return Dashed(entry) + " задается только вместе с --monte-carlo";
+    if (mode == kModeBatch) return Dashed(entry) + " не действует вместе с --batch: параметры плотин берутся из файла";
+    return Dashed(entry) + " не действует в этом режиме";
 }
 
 std::size_t Chars(const std::string &s) {
@@ -114,11 +114,11 @@ std::optional<PlotFileFormat> PlotFormat(const std::string &path) {
     return std::nullopt;
 }
 
-const std::vector<OptionSpec> &CalcOptionTable() {
-    static const std::vector<OptionSpec> table = [] {
-        std::vector<OptionSpec> t{{"type", "N", kDamModes, nullptr, "тип плотины, 1…7 (по умолчанию 1)"}};
+const std::vector<OptionEntry> &CalcOptionTable() {
+    static const std::vector<OptionEntry> table = [] {
+        std::vector<OptionEntry> t{{"type", "N", kDamModes, nullptr, "тип плотины, 1…7 (по умолчанию 1)"}};
         for (const InputField &f : kInputFields) t.push_back({f.name, "x", kDamModes, nullptr, nullptr});
-        const std::vector<OptionSpec> rest{
+        const std::vector<OptionEntry> rest{
             {"as-stored", nullptr, kAllModes, nullptr,
              "считать по значениям как они заданы, без дополнения и проверок формы ввода"},
             {"json", nullptr, kAllModes, nullptr,
@@ -204,26 +204,26 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
         const std::size_t dashes = arg[1] == '-' ? 2 : 1;
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(dashes, eq == std::string::npos ? std::string::npos : eq - dashes);
-        const OptionSpec *spec = FindOption(name);
-        if (!spec) {
+        const OptionEntry *entry = FindOption(name);
+        if (!entry) {
             note("неизвестный параметр " + Quoted(arg.substr(0, eq)));
             continue;
         }
         std::string value;
-        if (!spec->value) {
-            if (eq != std::string::npos) note(Dashed(*spec) + " не принимает значения");
+        if (!entry->value) {
+            if (eq != std::string::npos) note(Dashed(*entry) + " не принимает значения");
         } else if (eq != std::string::npos) {
             value = arg.substr(eq + 1);
         } else if (i + 1 == args.size()) {
-            note("после " + Dashed(*spec) + " нет значения");
+            note("после " + Dashed(*entry) + " нет значения");
             continue;
         } else if (LooksLikeOption(args[i + 1])) {
-            note("после " + Dashed(*spec) + " нет значения: " + Quoted(args[i + 1]) + " — это параметр");
+            note("после " + Dashed(*entry) + " нет значения: " + Quoted(args[i + 1]) + " — это параметр");
             continue;
         } else {
             value = args[++i];
         }
-        if (given.count(name)) note(Dashed(*spec) + " задан дважды");
+        if (given.count(name)) note(Dashed(*entry) + " задан дважды");
         given[name] = value;
         if (name == "json") o.json = true;
     }
@@ -239,18 +239,18 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
     o.mode = given.count("batch") ? kModeBatch : given.count("sweep") ? kModeSweep
            : given.count("curve") ? kModeCurve : given.count("monte-carlo") ? kModeMonteCarlo : kModeSingle;
     for (const auto &[name, value] : given) {
-        const OptionSpec &spec = *FindOption(name);
-        if (!(spec.modes & o.mode)) return ModeProblem(spec, o.mode);
-        if (spec.needs && !given.count(spec.needs)) return Dashed(spec) + " задается только вместе с --" + spec.needs;
+        const OptionEntry &entry = *FindOption(name);
+        if (!(entry.modes & o.mode)) return ModeProblem(entry, o.mode);
+        if (entry.needs && !given.count(entry.needs)) return Dashed(entry) + " задается только вместе с --" + entry.needs;
     }
 
     // The values, in the order of the table, so that the first problem does not depend on
     // the order of the arguments.
-    for (const OptionSpec &spec : CalcOptionTable()) {
-        const auto it = given.find(spec.name);
-        if (it == given.end() || !spec.value) continue;
+    for (const OptionEntry &entry : CalcOptionTable()) {
+        const auto it = given.find(entry.name);
+        if (it == given.end() || !entry.value) continue;
         const std::string &v = it->second;
-        const std::string &n = spec.name;
+        const std::string &n = entry.name;
         if (n == "type") {
             const auto type = ReadDamType(v);
             if (!type) return "--type " + Quoted(v) + ": " + kDamTypeRule;
@@ -274,8 +274,8 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
         } else if (n == "fem-size" || n == "fem-extent") {
             std::string why;
             const auto number = ReadNumber(v, why);
-            if (!number) return "значение " + Dashed(spec) + ": " + why;
-            if (!(*number > 0)) return "значение " + Dashed(spec) + " должно быть больше нуля";
+            if (!number) return "значение " + Dashed(entry) + ": " + why;
+            if (!(*number > 0)) return "значение " + Dashed(entry) + " должно быть больше нуля";
             (n == "fem-size" ? o.femSettings.elementSize : o.femSettings.extent) = *number;
         } else if (n == "threads") {
             const auto threads = ReadWhole(v, 1, 256);
@@ -290,7 +290,7 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             if (!seed) return "--seed " + Quoted(v) + ": начальное число должно быть целым от 0 до 18446744073709551615";
             o.seed = *seed;
         } else if (n == "vary" || n == "exceed") {
-            if (v.empty()) return "у " + Dashed(spec) + " пустое значение";
+            if (v.empty()) return "у " + Dashed(entry) + " пустое значение";
             (n == "vary" ? o.vary : o.exceed) = v;
         } else if (n == "plot") {
             if (!PlotFormat(v)) return "--plot " + Quoted(v) + ": имя файла графика должно оканчиваться на .png или .bmp";
@@ -298,17 +298,17 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
         } else if (n == "plot-results") {
             o.plotResults = SplitList(v);
         } else if (n == "report") {
-            if (v.empty()) return "у " + Dashed(spec) + " пустое имя файла";
+            if (v.empty()) return "у " + Dashed(entry) + " пустое имя файла";
             o.report = v;
         } else if (n == "picture" || n == "out" || n == "batch" || n == "samples") {
-            if (v.empty()) return "у " + Dashed(spec) + " пустое имя файла";
+            if (v.empty()) return "у " + Dashed(entry) + " пустое имя файла";
             (n == "picture" ? o.picture : n == "out" ? o.out : n == "batch" ? o.batch : o.samples) = v;
         } else {
             for (const InputField &f : kInputFields) {
                 if (n != f.name) continue;
                 std::string why;
                 const auto number = ReadNumber(v, why);
-                if (!number) return "значение " + Dashed(spec) + ": " + why;
+                if (!number) return "значение " + Dashed(entry) + ": " + why;
                 o.dam.*f.member = *number;
                 o.inputsGiven.insert(f.name);
             }
@@ -335,13 +335,13 @@ std::string CalcHelpText() {
         "\n"
         "Параметры (каждый не более одного раза; значение — следующим аргументом или после «=»):\n";
     bool inputsShown = false;
-    for (const OptionSpec &spec : CalcOptionTable()) {
-        if (!spec.help) {
-            if (!inputsShown) HelpEntry(out, "--" + spec.name + " …", InputsHelp());
+    for (const OptionEntry &entry : CalcOptionTable()) {
+        if (!entry.help) {
+            if (!inputsShown) HelpEntry(out, "--" + entry.name + " …", InputsHelp());
             inputsShown = true;
             continue;
         }
-        HelpEntry(out, Dashed(spec) + (spec.value ? std::string(" ") + spec.value : ""), spec.help);
+        HelpEntry(out, Dashed(entry) + (entry.value ? std::string(" ") + entry.value : ""), entry.help);
     }
     out +=
         "\n"

@@ -13,7 +13,7 @@
 
 enum CalcMode : unsigned { kModeSingle = 1, kModeBatch = 2, kModeSweep = 4, kModeCurve = 8, kModeMonteCarlo = 16 };
 
-struct OptionSpec {
+struct OptionEntry {
     std::string name;     // without the dashes
     const char *value;    // the value's placeholder in the help; nullptr for a switch
     unsigned modes;       // the modes in which the option has an effect
@@ -22,7 +22,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help lists them; the nineteen inputs share one entry there.
-const std::vector<OptionSpec> &CalcOptionTable();
+const std::vector<OptionEntry> &CalcOptionTable();
 
 struct CalcOptions {
     CalcMode mode = kModeSingle;

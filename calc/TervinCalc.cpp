@@ -511,7 +511,7 @@ private:
 
     CalcIo &io_;
     CalcOptions o_;
-    studies::MonteCarloSpec study_;
+    studies::MonteCarloStudy study_;
     PlotData plotData_;
     std::vector<std::size_t> plotResults_;  // indexes of the plotted results
     std::vector<double> unused_;

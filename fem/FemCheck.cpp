@@ -106,7 +106,7 @@ FemResult CheckSection(const DamParams &dam, const FemOptions &options) {
     if (options.cancel && options.cancel->load()) throw FemError("Расчет МКЭ прерван!");
 
     FemResult r;
-    r.mesh = MeshSection(model.Spec());
+    r.mesh = MeshSection(model.Plan());
     const FemMesh &mesh = r.mesh;
     std::vector<double> k(mesh.triangles.size());
     for (std::size_t e = 0; e < k.size(); ++e) k[e] = model.Permeability(mesh.zones[e]);

@@ -43,13 +43,13 @@ int AddPolygon(const SectionPolygon &poly) {
     return gmsh::model::occ::addPlaneSurface({loop});
 }
 
-FemMesh BuildMesh(const MeshSpec &spec) {
+FemMesh BuildMesh(const MeshPlan &plan) {
     gmsh::clear();
     gmsh::model::add("section");
 
     gmsh::vectorpair objects, tools;
-    for (const MeshRegion &r : spec.regions) objects.push_back({2, AddPolygon(r.outline)});
-    for (const auto &[a, b] : spec.cuts) {
+    for (const MeshRegion &r : plan.regions) objects.push_back({2, AddPolygon(r.outline)});
+    for (const auto &[a, b] : plan.cuts) {
         const int p = gmsh::model::occ::addPoint(a.x, a.y, 0);
         const int q = gmsh::model::occ::addPoint(b.x, b.y, 0);
         tools.push_back({1, gmsh::model::occ::addLine(p, q)});
@@ -65,17 +65,17 @@ FemMesh BuildMesh(const MeshSpec &spec) {
 
     // A piece of the partition belongs to the last region that contains it.
     std::map<int, Zone> surfaceZone;
-    for (std::size_t i = 0; i < spec.regions.size() && i < children.size(); ++i)
+    for (std::size_t i = 0; i < plan.regions.size() && i < children.size(); ++i)
         for (const auto &[dim, tag] : children[i])
-            if (dim == 2) surfaceZone[tag] = spec.regions[i].zone;
+            if (dim == 2) surfaceZone[tag] = plan.regions[i].zone;
 
     gmsh::option::setNumber("Mesh.MeshSizeFromPoints", 0);
     gmsh::option::setNumber("Mesh.MeshSizeFromCurvature", 0);
     gmsh::option::setNumber("Mesh.MeshSizeExtendFromBoundary", 0);
-    gmsh::option::setNumber("Mesh.MeshSizeMax", spec.maxSize);
+    gmsh::option::setNumber("Mesh.MeshSizeMax", plan.maxSize);
     gmsh::option::setNumber("Mesh.Algorithm", 6);
     gmsh::option::setNumber("Mesh.ElementOrder", 1);
-    const auto size = spec.size;
+    const auto size = plan.size;
     gmsh::model::mesh::setSizeCallback(
         [size](int, int, double x, double y, double) { return size(x, y); });
     gmsh::model::mesh::generate(2);
@@ -167,12 +167,12 @@ void Canonicalise(FemMesh &mesh) {
 
 }  // namespace
 
-FemMesh MeshSection(const MeshSpec &spec) {
+FemMesh MeshSection(const MeshPlan &plan) {
     std::lock_guard<std::mutex> lock(gmshMutex);
     FemMesh mesh;
     try {
         EnsureGmsh();
-        mesh = BuildMesh(spec);
+        mesh = BuildMesh(plan);
     } catch (const FemError &) {
         throw;
     } catch (...) {

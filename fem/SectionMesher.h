@@ -15,7 +15,7 @@ struct MeshRegion {
     Zone zone = Zone::Body;
 };
 
-struct MeshSpec {
+struct MeshPlan {
     // Where regions overlap, the one listed later holds the ground (a cutoff inside a layer).
     std::vector<MeshRegion> regions;
     // Segments that element edges must follow, such as the section where discharges are counted.
@@ -27,6 +27,6 @@ struct MeshSpec {
 
 // Gmsh keeps one global model, so calls are serialised: one mesh at a time in the process.
 // Throws FemError with a Russian message when the mesher fails.
-FemMesh MeshSection(const MeshSpec &spec);
+FemMesh MeshSection(const MeshPlan &plan);
 
 }  // namespace fem

@@ -94,22 +94,22 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
 
     // Zones, the later holding the ground where they overlap.
     if (HasFoundation()) {
-        if (t1 > 0) spec_.regions.push_back({{{left_, -t1}, {right_, -t1}, {right_, 0}, {left_, 0}}, Zone::Layer1});
+        if (t1 > 0) plan_.regions.push_back({{{left_, -t1}, {right_, -t1}, {right_, 0}, {left_, 0}}, Zone::Layer1});
         if (t2 > 0)
-            spec_.regions.push_back({{{left_, bottom_}, {right_, bottom_}, {right_, -t1}, {left_, -t1}}, Zone::Layer2});
-        if (geo_.hasCutoff) spec_.regions.push_back({geo_.cutoff, Zone::Cutoff});
+            plan_.regions.push_back({{{left_, bottom_}, {right_, bottom_}, {right_, -t1}, {left_, -t1}}, Zone::Layer2});
+        if (geo_.hasCutoff) plan_.regions.push_back({geo_.cutoff, Zone::Cutoff});
     }
     SectionPolygon body = geo_.body;  // toe, downstream toe, downstream crest end, upstream crest end
     SplitEdgeAt(body, 1, downLevel_);
     if (!geo_.screened) SplitEdgeAt(body, body.size() - 1, upLevel_);
-    spec_.regions.push_back({body, Zone::Body});
+    plan_.regions.push_back({body, Zone::Body});
     if (geo_.screened) {
         SectionPolygon screen = geo_.screen;  // outer toe, toe, top inner, top outer
         SplitEdgeAt(screen, 3, upLevel_);
-        spec_.regions.push_back({screen, Zone::Screen});
+        plan_.regions.push_back({screen, Zone::Screen});
     }
-    if (geo_.hasBlanket) spec_.regions.push_back({geo_.blanket, Zone::Blanket});
-    spec_.cuts.push_back({{axisX_, bottom_}, {axisX_, top_}});
+    if (geo_.hasBlanket) plan_.regions.push_back({geo_.blanket, Zone::Blanket});
+    plan_.cuts.push_back({{axisX_, bottom_}, {axisX_, top_}});
 
     // Refined lines: the faces, the screen, the toes, the blanket, the cutoff, the ground under the dam.
     const double finest = kFinestShare * h_;
@@ -144,9 +144,9 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
             for (std::size_t i = 0; i < 4; ++i) AddSegment(geo_.cutoff[i], geo_.cutoff[(i + 1) % 4], s);
         }
     }
-    spec_.maxSize = hFar_;
+    plan_.maxSize = hFar_;
     const SectionModel *self = this;
-    spec_.size = [self](double x, double y) { return self->SizeAt(x, y); };
+    plan_.size = [self](double x, double y) { return self->SizeAt(x, y); };
 
     if (EstimatedElements() > kMaxElements)
         throw FemError("Сетка конечных элементов получилась бы слишком мелкой: увеличьте размер элемента!");

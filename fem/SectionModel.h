@@ -15,12 +15,12 @@ class SectionModel {
 public:
     // Throws FemError with the reason when the section cannot be solved (FemInputProblem).
     SectionModel(const DamParams &dam, const FemOptions &options);
-    // The size function of Spec() refers to this object.
+    // The size function of Plan() refers to this object.
     SectionModel(const SectionModel &) = delete;
     SectionModel &operator=(const SectionModel &) = delete;
 
     const SectionGeometry &Geometry() const { return geo_; }
-    const MeshSpec &Spec() const { return spec_; }
+    const MeshPlan &Plan() const { return plan_; }
     double ElementSize() const { return h_; }
     double Left() const { return left_; }
     double Right() const { return right_; }
@@ -51,7 +51,7 @@ private:
     bool InsideDam(double x, double y) const;
 
     SectionGeometry geo_;
-    MeshSpec spec_;
+    MeshPlan plan_;
     std::array<double, 6> zoneK_{};
     std::vector<SizeSegment> sizes_;
     double h_ = 1, hFar_ = 4;

@@ -76,28 +76,28 @@ std::optional<std::string> ParseExceed(std::string_view text, ExceedQuery &out, 
     return std::nullopt;
 }
 
-std::optional<std::string> CheckMonteCarlo(const MonteCarloSpec &spec) {
-    if (!IsKnownType(spec.base.DamType)) return "тип плотины должен быть целым числом от 1 до 7";
-    if (spec.vary.empty()) return "не задан ни один изменяемый параметр";
-    for (std::size_t k = 0; k < spec.vary.size(); ++k) {
-        const InputField *field = spec.vary[k].field;
+std::optional<std::string> CheckMonteCarlo(const MonteCarloStudy &study) {
+    if (!IsKnownType(study.base.DamType)) return "тип плотины должен быть целым числом от 1 до 7";
+    if (study.vary.empty()) return "не задан ни один изменяемый параметр";
+    for (std::size_t k = 0; k < study.vary.size(); ++k) {
+        const InputField *field = study.vary[k].field;
         if (!field || InputIndex(field) >= kInputFields.size()) return "изменяемый параметр не задан";
         for (std::size_t j = 0; j < k; ++j)
-            if (spec.vary[j].field == field) return "параметр " + std::string(field->name) + " задан дважды";
-        if (!FieldVisibleForType(static_cast<int>(InputIndex(field)) + 1, spec.base.DamType))
+            if (study.vary[j].field == field) return "параметр " + std::string(field->name) + " задан дважды";
+        if (!FieldVisibleForType(static_cast<int>(InputIndex(field)) + 1, study.base.DamType))
             return "параметр " + std::string(field->name) + " не используется плотиной типа " +
-                   std::to_string(DamTypeNumber(spec.base.DamType));
+                   std::to_string(DamTypeNumber(study.base.DamType));
     }
-    for (const ExceedQuery &q : spec.exceed)
+    for (const ExceedQuery &q : study.exceed)
         if (q.result >= kStudyResultCount) return "неизвестный результат в пороге";
-    if (spec.count < 1 || spec.count > kMaxMonteCarloSamples)
+    if (study.count < 1 || study.count > kMaxMonteCarloSamples)
         return "число испытаний должно быть от 1 до " + std::to_string(kMaxMonteCarloSamples);
     return std::nullopt;
 }
 
-DamParams DrawSample(const MonteCarloSpec &spec, const SampleRandom &random, std::uint64_t i) {
-    DamParams dam = spec.base;
-    for (const Variation &v : spec.vary) dam.*(v.field->member) = v.dist.Draw(random.Uniform(i, InputIndex(v.field)));
+DamParams DrawSample(const MonteCarloStudy &study, const SampleRandom &random, std::uint64_t i) {
+    DamParams dam = study.base;
+    for (const Variation &v : study.vary) dam.*(v.field->member) = v.dist.Draw(random.Uniform(i, InputIndex(v.field)));
     return dam;
 }
 
@@ -105,19 +105,19 @@ double MonteCarloSummary::NotComputedShare() const {
     return samples == 0 ? 0.0 : static_cast<double>(samples - computed) / static_cast<double>(samples);
 }
 
-MonteCarloSummary RunMonteCarlo(const MonteCarloSpec &spec, const SampleFn &onSample) {
-    if (auto problem = CheckMonteCarlo(spec)) throw std::invalid_argument(*problem);
-    const SampleRandom random(spec.seed);
+MonteCarloSummary RunMonteCarlo(const MonteCarloStudy &study, const SampleFn &onSample) {
+    if (auto problem = CheckMonteCarlo(study)) throw std::invalid_argument(*problem);
+    const SampleRandom random(study.seed);
     MonteCarloSummary summary;
     std::array<std::vector<double>, kStudyResultCount> values;
-    for (auto &v : values) v.reserve(static_cast<std::size_t>(spec.count));
+    for (auto &v : values) v.reserve(static_cast<std::size_t>(study.count));
     std::map<std::string, std::uint64_t> failures;
 
     auto compute = [&](std::size_t i) {
         MonteCarloSample s;
         s.index = i;
-        s.dam = DrawSample(spec, random, i);
-        s.outcome = RunDam(s.dam, s.res, spec.asStored, s.message);
+        s.dam = DrawSample(study, random, i);
+        s.outcome = RunDam(s.dam, s.res, study.asStored, s.message);
         return s;
     };
     auto consume = [&](MapItem<MonteCarloSample> &item) {
@@ -125,7 +125,7 @@ MonteCarloSummary RunMonteCarlo(const MonteCarloSpec &spec, const SampleFn &onSa
             // Not a fault of the computation (that is caught in RunDam): memory, most likely.
             MonteCarloSample &s = item.value.emplace();
             s.index = item.index;
-            s.dam = DrawSample(spec, random, item.index);
+            s.dam = DrawSample(study, random, item.index);
             s.outcome = DamOutcome::Fault;
             s.message = ErrorText(item.error);
         }
@@ -142,10 +142,10 @@ MonteCarloSummary RunMonteCarlo(const MonteCarloSpec &spec, const SampleFn &onSa
         }
         return !onSample || onSample(s);
     };
-    summary.stopped = !OrderedMap<MonteCarloSample>(static_cast<std::size_t>(spec.count), compute, consume,
-                                                    MapOptions{spec.threads, 0});
+    summary.stopped = !OrderedMap<MonteCarloSample>(static_cast<std::size_t>(study.count), compute, consume,
+                                                    MapOptions{study.threads, 0});
 
-    for (const ExceedQuery &q : spec.exceed) {
+    for (const ExceedQuery &q : study.exceed) {
         const std::vector<double> &v = values[q.result];
         const auto hits = std::count_if(v.begin(), v.end(), [&](double x) { return x > q.threshold; });
         summary.exceed.push_back({q, WilsonInterval(static_cast<std::uint64_t>(hits), v.size())});

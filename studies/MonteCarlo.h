@@ -52,7 +52,7 @@ struct ExceedQuery {
 std::optional<std::string> ParseExceed(std::string_view text, ExceedQuery &out,
                                        const NumberReader &readNumber = ReadPlainNumber);
 
-struct MonteCarloSpec {
+struct MonteCarloStudy {
     DamParams base;                // the dam every sample starts from (type and nineteen inputs)
     std::vector<Variation> vary;   // the inputs drawn anew for every sample
     std::uint64_t count = 0;       // samples, 1 … kMaxMonteCarloSamples
@@ -64,13 +64,13 @@ struct MonteCarloSpec {
 
 // Why a study cannot run: a dam type outside 1 … 7, nothing varied, an input drawn twice or one
 // that the dam type does not use, a count out of range. Russian text; nullopt when it can run.
-std::optional<std::string> CheckMonteCarlo(const MonteCarloSpec &spec);
+std::optional<std::string> CheckMonteCarlo(const MonteCarloStudy &study);
 
 // Sample i's dam before completion: the base with each varied input set to
 // dist.Draw(random.Uniform(i, d)), where d is the input's index in kInputFields. A sample's value
 // of an input thus depends on the seed, i and that input only: not on the order of the list, nor on
 // what else is varied, nor on the thread count.
-DamParams DrawSample(const MonteCarloSpec &spec, const SampleRandom &random, std::uint64_t i);
+DamParams DrawSample(const MonteCarloStudy &study, const SampleRandom &random, std::uint64_t i);
 
 // One sample as computed: the dam after completion and computation (as a batch row holds it), its
 // results (meaningful when ResultsKnown(outcome)), and the warning or fault text otherwise.
@@ -107,15 +107,15 @@ struct MonteCarloSummary {
     std::array<ValueStats, kStudyResultCount> results{};
     // Most frequent first; equal counts in the order of their messages' bytes.
     std::vector<FailureGroup> failures;
-    std::vector<ExceedResult> exceed;  // in the order of spec.exceed
+    std::vector<ExceedResult> exceed;  // in the order of study.exceed
 
     // The share of the samples handed over whose results are not known (0 with no samples).
     double NotComputedShare() const;
 };
 
-// Runs the study on spec.threads threads. The summary, and the samples handed to onSample, are the
-// same for every thread count. Throws std::invalid_argument with CheckMonteCarlo's text for a spec
+// Runs the study on study.threads threads. The summary, and the samples handed to onSample, are the
+// same for every thread count. Throws std::invalid_argument with CheckMonteCarlo's text for a study
 // that cannot run.
-MonteCarloSummary RunMonteCarlo(const MonteCarloSpec &spec, const SampleFn &onSample = {});
+MonteCarloSummary RunMonteCarlo(const MonteCarloStudy &study, const SampleFn &onSample = {});
 
 }  // namespace studies

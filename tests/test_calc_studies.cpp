@@ -156,9 +156,9 @@ TEST(CalcMonteCarlo, CommandLineProblems) {
 
 TEST(CalcMonteCarlo, HelpListsEveryOption) {
     const std::string help = CalcLine("--help").out;
-    for (const OptionSpec &spec : CalcOptionTable())
-        if (spec.help) {
-            EXPECT_NE(help.find("--" + spec.name + " "), std::string::npos) << spec.name;
+    for (const OptionEntry &entry : CalcOptionTable())
+        if (entry.help) {
+            EXPECT_NE(help.find("--" + entry.name + " "), std::string::npos) << entry.name;
         }
 }
 

@@ -40,11 +40,11 @@ double RelativeDifference(double a, double b) { return std::fabs(a - b) / std::f
 // Confined flow through a block: q = k·H·T/L, whatever the mesh, since the head is linear.
 TEST(FemSolver, ConfinedBlockGivesTheExactDischarge) {
     const double length = 20, thick = 4, k = 3, h1 = 10, h2 = 4;
-    fem::MeshSpec spec;
-    spec.regions.push_back({{{0, -thick}, {length, -thick}, {length, 0}, {0, 0}}, fem::Zone::Layer1});
-    spec.size = [](double x, double y) { return 0.4 + 0.05 * std::fabs(x - 7) + 0.1 * std::fabs(y); };
-    spec.maxSize = 2;
-    const fem::FemMesh mesh = fem::MeshSection(spec);
+    fem::MeshPlan plan;
+    plan.regions.push_back({{{0, -thick}, {length, -thick}, {length, 0}, {0, 0}}, fem::Zone::Layer1});
+    plan.size = [](double x, double y) { return 0.4 + 0.05 * std::fabs(x - 7) + 0.1 * std::fabs(y); };
+    plan.maxSize = 2;
+    const fem::FemMesh mesh = fem::MeshSection(plan);
     std::vector<fem::NodeCondition> cond(mesh.nodes.size());
     for (std::size_t i = 0; i < mesh.nodes.size(); ++i) {
         if (mesh.nodes[i].x < 1e-9) cond[i] = {fem::NodeKind::Head, h1};

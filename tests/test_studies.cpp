@@ -37,14 +37,14 @@ double NormalCdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-MonteCarloSpec DefaultStudy(int type, const char *vary, std::uint64_t count) {
-    MonteCarloSpec spec;
-    SetDefaultInputs(spec.base);
-    spec.base.DamType = DamTypeFromNumber(type);
-    spec.count = count;
-    spec.seed = 7;
-    if (auto problem = ParseVariations(vary, spec.vary)) ADD_FAILURE() << *problem;
-    return spec;
+MonteCarloStudy DefaultStudy(int type, const char *vary, std::uint64_t count) {
+    MonteCarloStudy study;
+    SetDefaultInputs(study.base);
+    study.base.DamType = DamTypeFromNumber(type);
+    study.count = count;
+    study.seed = 7;
+    if (auto problem = ParseVariations(vary, study.vary)) ADD_FAILURE() << *problem;
+    return study;
 }
 
 }  // namespace
@@ -461,24 +461,24 @@ TEST(MonteCarlo, RefusesAStudyThatCannotRun) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
-        MonteCarloSpec spec;
-        SetDefaultInputs(spec.base);
-        spec.base.DamType = DamTypeFromNumber(c.type);
-        spec.count = c.count;
+        MonteCarloStudy study;
+        SetDefaultInputs(study.base);
+        study.base.DamType = DamTypeFromNumber(c.type);
+        study.count = c.count;
         if (*c.vary) {
-            ASSERT_FALSE(ParseVariations(c.vary, spec.vary));
+            ASSERT_FALSE(ParseVariations(c.vary, study.vary));
         }
-        EXPECT_EQ(CheckMonteCarlo(spec), c.message);
-        EXPECT_THROW(RunMonteCarlo(spec), std::invalid_argument);
+        EXPECT_EQ(CheckMonteCarlo(study), c.message);
+        EXPECT_THROW(RunMonteCarlo(study), std::invalid_argument);
     }
-    MonteCarloSpec twice = DefaultStudy(3, "BodyK=normal:1:1", 10);
+    MonteCarloStudy twice = DefaultStudy(3, "BodyK=normal:1:1", 10);
     twice.vary.push_back(twice.vary[0]);
     EXPECT_EQ(CheckMonteCarlo(twice), "параметр BodyK задан дважды");
 }
 
 TEST(MonteCarlo, ASamplesDrawOfAnInputDependsOnTheSeedTheSampleAndThatInputOnly) {
-    const MonteCarloSpec one = DefaultStudy(3, "BodyK=lognormal:10:3", 1);
-    const MonteCarloSpec both = DefaultStudy(3, "Layer1K=uniform:1:20,BodyK=lognormal:10:3", 1);
+    const MonteCarloStudy one = DefaultStudy(3, "BodyK=lognormal:10:3", 1);
+    const MonteCarloStudy both = DefaultStudy(3, "Layer1K=uniform:1:20,BodyK=lognormal:10:3", 1);
     const SampleRandom random(one.seed);
     for (std::uint64_t i : {0, 1, 999'999}) {
         const DamParams a = DrawSample(one, random, i), b = DrawSample(both, random, i);
@@ -494,12 +494,12 @@ TEST(MonteCarlo, ASamplesDrawOfAnInputDependsOnTheSeedTheSampleAndThatInputOnly)
 TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
     // Heads of up to 3000 m and crests of up to 10^300 m: computed dams, heads too large for the
     // search, overflows and dams without a picture, mixed.
-    MonteCarloSpec spec = DefaultStudy(
+    MonteCarloStudy study = DefaultStudy(
         3, "UpLevel=uniform:500:3000,DamHeight=uniform:3000:3001,CrestWidth=lognormal:1:1e150,Layer1K=lognormal:10:3", 3000);
-    spec.exceed = {{4, 1e5}, {0, 100}};
+    study.exceed = {{4, 1e5}, {0, 100}};
     auto run = [&](int threads, std::vector<MonteCarloSample> &samples) {
-        spec.threads = threads;
-        return RunMonteCarlo(spec, [&](const MonteCarloSample &s) {
+        study.threads = threads;
+        return RunMonteCarlo(study, [&](const MonteCarloSample &s) {
             samples.push_back(s);
             return true;
         });
@@ -539,10 +539,10 @@ TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
 }
 
 TEST(MonteCarlo, FailuresAreGroupedByTheirMessageMostFrequentFirst) {
-    const MonteCarloSpec spec = DefaultStudy(
+    const MonteCarloStudy study = DefaultStudy(
         3, "UpLevel=uniform:500:3000,DamHeight=uniform:3000:3001,CrestWidth=lognormal:1:1e150", 2000);
     std::uint64_t refusedOrFaulted = 0;
-    const MonteCarloSummary s = RunMonteCarlo(spec, [&](const MonteCarloSample &sample) {
+    const MonteCarloSummary s = RunMonteCarlo(study, [&](const MonteCarloSample &sample) {
         refusedOrFaulted += !ResultsKnown(sample.outcome);
         return true;
     });
@@ -578,9 +578,9 @@ TEST(MonteCarlo, PercentilesOfALognormalPassedStraightThrough) {
 
     const std::uint64_t n = 100'000;
     const double median = 10, factor = 1.5, sigma = std::log(factor);
-    MonteCarloSpec spec = DefaultStudy(1, "BodyK=lognormal:10:1.5", n);
-    spec.exceed = {{2, c * median}, {2, c * median * factor}};
-    const MonteCarloSummary s = RunMonteCarlo(spec);
+    MonteCarloStudy study = DefaultStudy(1, "BodyK=lognormal:10:1.5", n);
+    study.exceed = {{2, c * median}, {2, c * median * factor}};
+    const MonteCarloSummary s = RunMonteCarlo(study);
     ASSERT_EQ(s.computed, n);
     const ValueStats &q = s.results[2];
     for (std::size_t k = 0; k < kPercentiles.size(); ++k) {
@@ -609,10 +609,10 @@ TEST(MonteCarlo, PercentilesOfALognormalPassedStraightThrough) {
 
 TEST(MonteCarlo, TheCallbackCanStopTheStudy) {
     for (int threads : {1, 2}) {
-        MonteCarloSpec spec = DefaultStudy(3, "BodyK=lognormal:10:3", 5000);
-        spec.threads = threads;
+        MonteCarloStudy study = DefaultStudy(3, "BodyK=lognormal:10:3", 5000);
+        study.threads = threads;
         std::uint64_t heard = 0;
-        const MonteCarloSummary s = RunMonteCarlo(spec, [&](const MonteCarloSample &) { return ++heard < 10; });
+        const MonteCarloSummary s = RunMonteCarlo(study, [&](const MonteCarloSample &) { return ++heard < 10; });
         EXPECT_TRUE(s.stopped);
         EXPECT_EQ(heard, 10u);
         EXPECT_EQ(s.samples, 10u);

@@ -272,11 +272,11 @@ void Block(Page &page) {
          [](double x, double y) { return 0.4 + 0.05 * std::fabs(x - 7) + 0.1 * std::fabs(y); }},
     };
     for (const Mesh &m : meshes) {
-        fem::MeshSpec spec;
-        spec.regions.push_back({{{0, -thick}, {length, -thick}, {length, 0}, {0, 0}}, fem::Zone::Layer1});
-        spec.size = m.size;
-        spec.maxSize = 2;
-        const fem::FemMesh mesh = fem::MeshSection(spec);
+        fem::MeshPlan plan;
+        plan.regions.push_back({{{0, -thick}, {length, -thick}, {length, 0}, {0, 0}}, fem::Zone::Layer1});
+        plan.size = m.size;
+        plan.maxSize = 2;
+        const fem::FemMesh mesh = fem::MeshSection(plan);
         std::vector<fem::NodeCondition> cond(mesh.nodes.size());
         for (std::size_t i = 0; i < mesh.nodes.size(); ++i) {
             if (mesh.nodes[i].x < 1e-9) cond[i] = {fem::NodeKind::Head, h1};
@@ -434,7 +434,7 @@ struct Bar {
 // How the check's iteration solved its steps: the solver on the check's own mesh and settings.
 fem::SolverState SolverCounts(const DamParams &dam) {
     const fem::SectionModel model(dam, {});
-    const fem::FemMesh mesh = fem::MeshSection(model.Spec());
+    const fem::FemMesh mesh = fem::MeshSection(model.Plan());
     std::vector<double> k;
     for (fem::Zone z : mesh.zones) k.push_back(model.Permeability(z));
     fem::SeepageSolver solver(mesh, k, model.Conditions(mesh), fem::SolverSettingsFor(dam, {}));
