@@ -36,14 +36,14 @@ constexpr int kFrozenKrylov = 8;
 // More GMRES iterations than this on Picard's factors: the next step factorises its whole system.
 constexpr int kCheapKrylov = 12;
 // A node whose step would take it across the whole transition, from dry to saturated or back, stops
-// this many transition widths beyond its far side: outside the transition Newton's linearisation
-// sees no change of kr and overshoots.
-constexpr double kCrossingStop = 0.5;
-// A node that stays more than this many transition widths clear of the transition, on one side of
-// it, through the whole step sees a constant kr: the linear model holds there, and the line search
+// at its far end (this many transition widths from ψ = 0): outside the transition Newton's
+// linearisation sees no change of kr and overshoots.
+constexpr double kCrossingStop = 1;
+// A node whose pressure head stays more than this many transition widths from ψ = 0, on one side,
+// through the whole step sees a constant kr: the linear model holds there, and the line search
 // damps only the other nodes. A dry node thrown deep by a damped step then comes back in one step
 // instead of crawling back at the weight the transition allows.
-constexpr double kLinearClearance = 2;
+constexpr double kLinearClearance = 2.5;
 // GMRES's tolerance follows the residual's fall (Eisenstat and Walker's second choice): while the
 // line search crawls a precise step is wasted, near the answer the step is solved to the full
 // tolerance. Tolerance = min(kLoosestForcing, kForcingGamma · (this residual / the last)^kForcingPower).
@@ -82,12 +82,20 @@ Corner CornerOf(double l, double p, double q) {
 
 }  // namespace
 
-double PositiveMean(double a, double b, double c, double *gradient) {
+double PositiveSquareMean(double a, double b, double c, double *gradient) {
     const double v[3] = {a, b, c};
     const int pos = (a > 0) + (b > 0) + (c > 0);
-    gradient[0] = gradient[1] = gradient[2] = pos == 3 ? 1.0 / 3 : 0.0;
-    if (pos == 3) return (a + b + c) / 3;
-    if (pos == 0) return 0;
+    if (pos == 0) {
+        gradient[0] = gradient[1] = gradient[2] = 0;
+        return 0;
+    }
+    // The mean of v² over a linear triangle is (a² + b² + c² + ab + bc + ca) / 6.
+    const double whole = (a * a + b * b + c * c + a * b + b * c + c * a) / 6;
+    const double wholeGradient[3] = {(2 * a + b + c) / 6, (2 * b + c + a) / 6, (2 * c + a + b) / 6};
+    if (pos == 3) {
+        for (int i = 0; i < 3; ++i) gradient[i] = wholeGradient[i];
+        return whole;
+    }
     // The lone vertex: the only positive one, or the only one that is not.
     int lone = 0;
     for (int i = 0; i < 3; ++i)
@@ -95,25 +103,30 @@ double PositiveMean(double a, double b, double c, double *gradient) {
     const int p = (lone + 1) % 3, q = (lone + 2) % 3;
     const double l = v[lone];
     const Corner k = CornerOf(l, v[p], v[q]);
-    // Over the cut-off corner the field falls linearly from l to 0: its mean there is l / 3.
+    // Over the cut-off corner the field falls linearly from l to 0: the mean of its square there is
+    // l² / 6.
+    const double corner = k.v * l * l / 6;
     double g[3];
-    g[lone] = (k.dl * l + k.v) / 3;
-    g[p] = k.dp * l / 3;
-    g[q] = k.dq * l / 3;
+    g[lone] = (k.dl * l * l + 2 * k.v * l) / 6;
+    g[p] = k.dp * l * l / 6;
+    g[q] = k.dq * l * l / 6;
     if (pos == 1) {
         for (int i = 0; i < 3; ++i) gradient[i] = g[i];
-        return k.v * l / 3;
+        return corner;
     }
-    for (int i = 0; i < 3; ++i) gradient[i] = 1.0 / 3 - g[i];
-    return (a + b + c) / 3 - k.v * l / 3;
+    for (int i = 0; i < 3; ++i) gradient[i] = wholeGradient[i] - g[i];
+    return whole - corner;
 }
 
 double MeanKr(double a, double b, double c, double width, double residualKr, double *gradient) {
-    // kr = r + (1 − r)·(max(ψ + w, 0) − max(ψ, 0)) / w
-    double g1[3], g2[3];
-    const double ramp = (PositiveMean(a + width, b + width, c + width, g1) - PositiveMean(a, b, c, g2)) / width;
-    for (int i = 0; i < 3; ++i) gradient[i] = (1 - residualKr) * (g1[i] - g2[i]) / width;
-    return residualKr + (1 - residualKr) * ramp;
+    // S(ψ) = (R(ψ + w) − 2·R(ψ) + R(ψ − w)) / 2w² with R(v) = max(v, 0)²: the ramp of width w
+    // averaged over a window of width w.
+    const double w = width, scale = (1 - residualKr) / (2 * w * w);
+    double g1[3], g2[3], g3[3];
+    const double s = PositiveSquareMean(a + w, b + w, c + w, g1) - 2 * PositiveSquareMean(a, b, c, g2) +
+                     PositiveSquareMean(a - w, b - w, c - w, g3);
+    for (int i = 0; i < 3; ++i) gradient[i] = scale * (g1[i] - 2 * g2[i] + g3[i]);
+    return residualKr + scale * s;
 }
 
 SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
@@ -167,11 +180,10 @@ double SeepageSolver::Kr(const std::vector<double> &head, const std::array<int, 
         gradient[0] = gradient[1] = gradient[2] = 0;
         return 1;
     }
-    const double shift = 0.5 * width;
-    const double a = head[t[0]] - mesh_.nodes[t[0]].y - shift, b = head[t[1]] - mesh_.nodes[t[1]].y - shift,
-                 c = head[t[2]] - mesh_.nodes[t[2]].y - shift;
+    const double a = head[t[0]] - mesh_.nodes[t[0]].y, b = head[t[1]] - mesh_.nodes[t[1]].y,
+                 c = head[t[2]] - mesh_.nodes[t[2]].y;
     // Most elements lie wholly on one side of the transition.
-    if (a >= 0 && b >= 0 && c >= 0) {
+    if (a >= width && b >= width && c >= width) {
         gradient[0] = gradient[1] = gradient[2] = 0;
         return 1;
     }
@@ -348,7 +360,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
         lastNorm = it > 1 ? res.norm : 0;
         Eigen::VectorXd step = SolveStep(forcing, st);
         if (newton) {
-            const double edge = (0.5 + kCrossingStop) * width;
+            const double edge = kCrossingStop * width;
             for (int i = 0; i < n; ++i) {
                 if (held[i]) continue;
                 const double psi = st.head[i] - mesh_.nodes[i].y;
@@ -360,7 +372,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
 
         double lambda = settings_.relaxation;
         if (newton) {
-            const double clear = (0.5 + kLinearClearance) * width;
+            const double clear = kLinearClearance * width;
             for (int i = 0; i < n; ++i) {
                 const double psi = st.head[i] - mesh_.nodes[i].y, to = psi + step[i];
                 whole[i] = it > 1 && !held[i] && ((psi < -clear && to < -clear) || (psi > clear && to > clear));

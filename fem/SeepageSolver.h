@@ -30,12 +30,15 @@ struct NodeCondition {
 // into account; Picard's does not.
 enum class Linearisation : std::uint8_t { Newton, Picard };
 
-// The permeability is k·kr(ψ) with the pressure head ψ = h − y: kr falls linearly from 1 at
-// ψ = +transition/2 to residualKr at ψ = −transition/2 and stays there. The ramp is centred on
-// ψ = 0 so that a saturated column of soil passes as much water as it would with a sharp free
-// surface at ψ = 0. ψ is linear on each triangle, so kr is integrated exactly over it: an element
-// cut by the free surface gets its area-weighted mean, and its permeability changes smoothly as
-// the free surface moves across it.
+// The permeability is k·kr(ψ) with the pressure head ψ = h − y: kr rises from residualKr to 1 along
+// a linear ramp from ψ = −transition/2 to +transition/2 whose corners are rounded off (the ramp
+// averaged over a window one transition wide, a quadratic spline that reaches its ends at
+// ψ = ±transition). The ramp is centred on ψ = 0 so that a saturated column of soil passes as much
+// water as it would with a sharp free surface at ψ = 0. The corners are rounded because Newton's
+// method stalls on a kink: water that passes a screen runs down the dry body behind it in a film
+// whose pressure head sits right at the ramp's dry end. ψ is linear on each triangle, so kr is
+// integrated exactly over it: an element cut by the free surface gets its area-weighted mean, and
+// its permeability changes smoothly as the free surface moves across it.
 //
 // A narrow transition is close to a sharp free surface but hard to iterate on: water that passes
 // a tight screen above the phreatic line must run down through the dry body. So the iteration
@@ -140,8 +143,8 @@ private:
     int lastKrylov_ = 0;  // GMRES iterations of the last step
 };
 
-// Mean over a linear triangle of max(v, 0) for the nodal values v, and its derivatives.
-double PositiveMean(double a, double b, double c, double *gradient);
+// Mean over a linear triangle of max(v, 0)² for the nodal values v, and its derivatives.
+double PositiveSquareMean(double a, double b, double c, double *gradient);
 
 // Mean of the relative permeability over a linear triangle with these nodal pressure heads, with
 // its derivatives; `width` is the transition.
