@@ -32,9 +32,34 @@ constexpr double kKrylovTolerance = 1e-3;
 constexpr double kStageKrylovTolerance = 1e-2;
 // GMRES iterations the LU factors of an earlier step get before they count as stale; each costs a
 // few hundredths of a factorisation.
-constexpr int kFrozenKrylov = 8;
-// More GMRES iterations than this on Picard's factors: the next step factorises its whole system.
-constexpr int kCheapKrylov = 12;
+constexpr int kFrozenKrylov = 12;
+// More GMRES iterations than this on Picard's factors: the next step factorises its whole system…
+constexpr int kCheapKrylov = 10;
+// … unless no LU has been made yet and the unbalanced flow is already below this share of the
+// discharge: the few steps left then cost less on Picard's factors than a first LU, which also
+// pays for its analysis.
+constexpr double kFirstFactorsResidual = 1e-2;
+// In the narrowest stage a step need not cut the residual below this share of what the tolerance
+// allows: solving it closer would be work the answer does not see.
+constexpr double kOversolving = 0.1;
+// A stage wider than the transition aimed at takes Picard's steps, which cost a Cholesky
+// factorisation and one solve each, for at most this many steps before it turns to Newton's: it
+// need only settle to stageTolerance, and its wide transition is smooth enough for Picard's
+// method to get there about as fast.
+constexpr int kWidePicardSteps = 15;
+// When the transition narrows, each node of the old transition band is first settled alone, its
+// neighbours held, on the new one, this many times over: the film of water that runs down behind a
+// screen then starts Newton's iteration at the pressure head the narrow ramp asks of it, instead of
+// crawling there from the wide ramp's.
+constexpr int kNarrowingSweeps = 2;
+// The band: nodes whose pressure head lies within this share of the old transition from ψ = 0.
+constexpr double kNarrowingBand = 0.5;
+// A node settled alone is left where it was if no change of its head within this many doublings
+// of a quarter transition turns its flow around.
+constexpr int kBracketDoublings = 30;
+// … and is settled to this share of the transition, in at most so many trials.
+constexpr double kNodeTolerance = 1e-4;
+constexpr int kNodeTrials = 60;
 // A node whose step would take it across the whole transition, from dry to saturated or back, stops
 // at its far end (this many transition widths from ψ = 0): outside the transition Newton's
 // linearisation sees no change of kr and overshoots.
@@ -165,6 +190,20 @@ SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
                     static_cast<int>(std::lower_bound(inner + outer[t[j]], inner + outer[t[j] + 1], t[i]) - inner);
     }
     slotRow_.assign(inner, inner + matrix_.nonZeros());
+    mirror_.resize(matrix_.nonZeros());
+    for (int col = 0; col < n; ++col)
+        for (int p = outer[col]; p < outer[col + 1]; ++p) {
+            const int row = inner[p];
+            mirror_[p] = static_cast<int>(std::lower_bound(inner + outer[row], inner + outer[row + 1], col) - inner);
+        }
+    starStart_.assign(n + 1, 0);
+    for (const auto &t : mesh_.triangles)
+        for (int v : t) ++starStart_[v + 1];
+    for (int i = 0; i < n; ++i) starStart_[i + 1] += starStart_[i];
+    star_.resize(starStart_[n]);
+    std::vector<int> next(starStart_.begin(), starStart_.end() - 1);
+    for (std::size_t e = 0; e < ne; ++e)
+        for (int v : mesh_.triangles[e]) star_[next[v]++] = static_cast<int>(e);
     rhs_.resize(n);
 }
 
@@ -206,38 +245,99 @@ void SeepageSolver::Evaluate(const std::vector<double> &head, double width, Resi
     }
 }
 
+double SeepageSolver::NodeFlow(const std::vector<double> &head, int node, double width) const {
+    double flow = 0, grad[3];
+    for (int p = starStart_[node]; p < starStart_[node + 1]; ++p) {
+        const int e = star_[p];
+        const auto &t = mesh_.triangles[e];
+        const auto &l = local_[e];
+        const int i = t[0] == node ? 0 : t[1] == node ? 1 : 2;
+        flow += elementK_[e] * Kr(head, t, width, grad) *
+                (l[3 * i] * head[t[0]] + l[3 * i + 1] * head[t[1]] + l[3 * i + 2] * head[t[2]]);
+    }
+    return flow;
+}
+
+void SeepageSolver::SettleNode(std::vector<double> &head, int node, double width) const {
+    const double start = head[node];
+    double a = start, fa = NodeFlow(head, node, width);
+    if (fa == 0) return;
+    // The flow out of a node grows with its head: bracket the balance on the side the flow asks for.
+    const double direction = fa > 0 ? -1 : 1;
+    double b = a, fb = fa, reach = 0.25 * width;
+    for (int k = 0;; ++k, reach *= 2) {
+        if (k == kBracketDoublings) {
+            head[node] = start;
+            return;
+        }
+        b = start + direction * reach;
+        head[node] = b;
+        fb = NodeFlow(head, node, width);
+        if ((fb > 0) != (fa > 0)) break;
+        a = b;
+        fa = fb;
+    }
+    // Regula falsi with the Illinois modification.
+    int side = 0;
+    for (int trial = 0; trial < kNodeTrials && std::fabs(b - a) > kNodeTolerance * width; ++trial) {
+        const double c = (a * fb - b * fa) / (fb - fa);
+        head[node] = c;
+        const double fc = NodeFlow(head, node, width);
+        if (fc == 0) return;
+        if ((fc > 0) == (fb > 0)) {
+            b = c;
+            fb = fc;
+            if (side == -1) fa /= 2;
+            side = -1;
+        } else {
+            a = c;
+            fa = fc;
+            if (side == 1) fb /= 2;
+            side = 1;
+        }
+    }
+    head[node] = std::fabs(fa) < std::fabs(fb) ? a : b;
+}
+
 void SeepageSolver::AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width,
                                  bool newton) {
+    const int nonZeros = static_cast<int>(matrix_.nonZeros());
     double *v = matrix_.valuePtr();
     double *pv = picard_.valuePtr();
-    std::fill(v, v + matrix_.nonZeros(), 0.0);
-    std::fill(pv, pv + picard_.nonZeros(), 0.0);
+    std::fill(pv, pv + nonZeros, 0.0);
+    if (newton) std::fill(v, v + nonZeros, 0.0);
     rhs_.setZero();
     double grad[3];
     for (std::size_t e = 0; e < local_.size(); ++e) {
         const auto &t = mesh_.triangles[e];
         const auto &l = local_[e];
+        const auto &slot = slot_[e];
         const double kSat = elementK_[e];
         const double k = kSat * Kr(head, t, width, grad);
         for (int i = 0; i < 3; ++i) {
             const double lh = l[3 * i] * head[t[0]] + l[3 * i + 1] * head[t[1]] + l[3 * i + 2] * head[t[2]];
             rhs_[t[i]] -= k * lh;
             for (int j = 0; j < 3; ++j) {
-                double a = k * l[3 * i + j];
-                pv[slot_[e][3 * i + j]] += a;
-                if (newton) a += kSat * lh * grad[j];
-                v[slot_[e][3 * i + j]] += a;
+                const double a = k * l[3 * i + j];
+                pv[slot[3 * i + j]] += a;
+                if (newton) v[slot[3 * i + j]] += a + kSat * lh * grad[j];
             }
         }
     }
+    // Picard's linearisation: the step's matrix is Picard's.
+    if (!newton) std::copy(pv, pv + nonZeros, v);
     // A held head does not move: its row becomes the identity with a zero right-hand side, and its
-    // column, which multiplies a zero step, goes too.
+    // column, which multiplies a zero step, goes too. The pattern is symmetric: the row's entries
+    // mirror the column's.
     const int *outer = matrix_.outerIndexPtr();
-    for (int col = 0; col < NodeCount(); ++col)
-        for (int p = outer[col]; p < outer[col + 1]; ++p)
-            if (held[slotRow_[p]] || held[col]) v[p] = pv[p] = slotRow_[p] == col ? 1 : 0;
-    for (int i = 0; i < NodeCount(); ++i)
-        if (held[i]) rhs_[i] = 0;
+    for (int col = 0; col < NodeCount(); ++col) {
+        if (!held[col]) continue;
+        for (int p = outer[col]; p < outer[col + 1]; ++p) {
+            const double unit = slotRow_[p] == col ? 1 : 0;
+            v[p] = pv[p] = v[mirror_[p]] = pv[mirror_[p]] = unit;
+        }
+        rhs_[col] = 0;
+    }
 }
 
 void SeepageSolver::Factorise() {
@@ -249,6 +349,16 @@ void SeepageSolver::Factorise() {
     factor_.factorize(matrix_);
     if (factor_.info() != Eigen::Success) throw FemError(kSingularMessage);
     factorised_ = true;
+}
+
+bool SeepageSolver::FactorisePicard(SolverState &st) {
+    if (!picardAnalysed_) {
+        picardFactor_.analyzePattern(picard_);
+        picardAnalysed_ = true;
+    }
+    picardFactor_.factorize(picard_);
+    ++st.picardFactorisations;
+    return picardFactor_.info() == Eigen::Success;
 }
 
 template <class Factors>
@@ -265,26 +375,30 @@ bool SeepageSolver::Krylov(const Factors &factors, double tolerance, int cap, Ei
     return gmres.info() == Eigen::Success && step.allFinite();
 }
 
-// Three ways to a step, cheapest first: GMRES on the LU factors of an earlier step while they still
+// A Picard step's system is Picard's matrix itself, and its Cholesky factors solve it. A Newton
+// step has three ways, cheapest first: GMRES on the LU factors of an earlier step while they still
 // serve (near the answer the system hardly changes from step to step); GMRES on the factors of this
 // step's Picard matrix, which is symmetric and positive definite, costs a tenth of an LU to
 // factorise, and differs from Newton's only in the transition; the LU factors of this very system.
-Eigen::VectorXd SeepageSolver::SolveStep(double tolerance, SolverState &st) {
+Eigen::VectorXd SeepageSolver::SolveStep(double tolerance, bool picardStep, SolverState &st) {
     Eigen::VectorXd step;
-    if (settings_.maxKrylov > 0) {
+    if (settings_.maxKrylov > 0 && picardStep) {
+        // The system is Picard's matrix itself: its Cholesky factors solve it outright.
+        if (FactorisePicard(st)) {
+            step = picardFactor_.solve(rhs_);
+            if (step.allFinite()) return step;
+        }
+    } else if (settings_.maxKrylov > 0) {
         if (factorised_ && !wantFactors_) {
             if (Krylov(factor_, tolerance, kFrozenKrylov, step, st)) return step;
             factorised_ = false;
+            // Near the answer this step's own LU, without its analysis, costs less than the many
+            // iterations Picard's factors would need there.
+            if (nearlyDone_) wantFactors_ = true;
         }
         if (!wantFactors_ && !picardFailed_) {
-            if (!picardAnalysed_) {
-                picardFactor_.analyzePattern(picard_);
-                picardAnalysed_ = true;
-            }
-            picardFactor_.factorize(picard_);
-            ++st.picardFactorisations;
-            if (picardFactor_.info() == Eigen::Success && Krylov(picardFactor_, tolerance, settings_.maxKrylov, step, st)) {
-                wantFactors_ = lastKrylov_ > kCheapKrylov;
+            if (FactorisePicard(st) && Krylov(picardFactor_, tolerance, settings_.maxKrylov, step, st)) {
+                wantFactors_ = lastKrylov_ > kCheapKrylov && !(nearlyDone_ && !analysed_);
                 return step;
             }
             picardFailed_ = true;
@@ -327,7 +441,8 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
 
     // Factors left from an earlier solve would steer its first steps: every solve starts afresh.
     factorised_ = wantFactors_ = picardFailed_ = false;
-    const bool newton = settings_.linearisation == Linearisation::Newton;
+    const bool newtonAsked = settings_.linearisation == Linearisation::Newton;
+    bool newton = newtonAsked;
     double target = std::max(settings_.transition, 1e-12 * headScale);
     double width = std::max(settings_.startTransition, target);
     int stageStart = 0;
@@ -338,6 +453,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
     std::vector<bool> held, whole(n);
     std::vector<double> trial(n);
     double lastNorm = 0;  // the residual before the last step of this stage; 0: none yet
+    double discharge = 0;  // after the last step
     Residual res, tried;
     auto norms = [&](Residual &r) {
         r.norm = r.worst = 0;
@@ -351,14 +467,21 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
     for (int it = 1; it <= settings_.maxIterations; ++it) {
         if (cancel && cancel->load()) throw FemError(kCancelledMessage);
         Hold(held, st.faceWet);
-        AssembleStep(st.head, held, width, newton && it > 1);
+        newton = newtonAsked && !(width > target && it - stageStart <= kWidePicardSteps);
+        const bool picardStep = !newton || it == 1;
+        AssembleStep(st.head, held, width, !picardStep);
         // The assembly's right-hand side is the unbalanced flow at the free nodes.
         res.norm = rhs_.norm();
         double forcing = width > target ? kStageKrylovTolerance : kKrylovTolerance;
         if (lastNorm > 0)
             forcing = std::max(forcing, std::min(kLoosestForcing, kForcingGamma * std::pow(res.norm / lastNorm, kForcingPower)));
+        else if (it > 1)
+            forcing = kLoosestForcing;  // the first step of a stage has no fall to follow yet
+        if (width <= target && res.norm > 0)
+            forcing = std::max(forcing, std::min(kLoosestForcing, kOversolving * settings_.tolerance * discharge / res.norm));
         lastNorm = it > 1 ? res.norm : 0;
-        Eigen::VectorXd step = SolveStep(forcing, st);
+        nearlyDone_ = width <= target && res.norm <= kFirstFactorsResidual * discharge;
+        Eigen::VectorXd step = SolveStep(forcing, picardStep, st);
         if (newton) {
             const double edge = kCrossingStop * width;
             for (int i = 0; i < n; ++i) {
@@ -399,7 +522,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
             Evaluate(st.head, width, res);
             norms(res);
         }
-        double discharge = 0;
+        discharge = 0;
         for (int i = 0; i < n; ++i)
             if (held[i]) discharge += std::fabs(res.flow[i]);
         discharge /= 2;
@@ -425,7 +548,13 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
             settled = st;
             settled.transition = width;
             haveSettled = true;
-            width = std::max(target, width * settings_.narrowing);
+            const double narrower = std::max(target, width * settings_.narrowing);
+            std::vector<int> band;
+            for (int i = 0; i < n; ++i)
+                if (!held[i] && std::fabs(st.head[i] - mesh_.nodes[i].y) <= kNarrowingBand * width) band.push_back(i);
+            for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep)
+                for (int i : band) SettleNode(st.head, i, narrower);
+            width = narrower;
             picardFailed_ = false;
             lastNorm = 0;
             stageStart = it;

@@ -27,7 +27,8 @@ struct NodeCondition {
 };
 
 // How each step is linearised: Newton's method takes the change of permeability with the heads
-// into account; Picard's does not.
+// into account; Picard's does not. With Newton's method the stages wider than the transition aimed
+// at still begin with Picard's steps, which are cheaper and settle a wide transition as well.
 enum class Linearisation : std::uint8_t { Newton, Picard };
 
 // The permeability is k·kr(ψ) with the pressure head ψ = h − y: kr rises from residualKr to 1 along
@@ -107,10 +108,15 @@ private:
     };
     double Kr(const std::vector<double> &head, const std::array<int, 3> &t, double width, double *gradient) const;
     void Evaluate(const std::vector<double> &head, double width, Residual &out) const;
+    // The flow out of one node, and its head set alone so that none leaves (its neighbours held).
+    double NodeFlow(const std::vector<double> &head, int node, double width) const;
+    void SettleNode(std::vector<double> &head, int node, double width) const;
     void AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width, bool newton);
     void Hold(std::vector<bool> &held, const std::vector<bool> &faceWet) const;
-    // The step of the assembled system, to the relative `tolerance` unless factorised.
-    Eigen::VectorXd SolveStep(double tolerance, SolverState &st);
+    // The step of the assembled system, to the relative `tolerance` unless factorised; picardStep:
+    // the system is the Picard matrix itself.
+    Eigen::VectorXd SolveStep(double tolerance, bool picardStep, SolverState &st);
+    bool FactorisePicard(SolverState &st);
     // GMRES on the assembled system, preconditioned by `factors`, within `cap` iterations.
     template <class Factors>
     bool Krylov(const Factors &factors, double tolerance, int cap, Eigen::VectorXd &step, SolverState &st);
@@ -124,6 +130,9 @@ private:
     std::vector<std::array<double, 9>> local_;
     std::vector<std::array<int, 9>> slot_;
     std::vector<int> slotRow_;
+    std::vector<int> mirror_;  // the place of each entry's transpose
+    // The triangles around each node: star_[starStart_[i] … starStart_[i + 1]).
+    std::vector<int> starStart_, star_;
 
     Eigen::SparseMatrix<double> matrix_;
     Eigen::VectorXd rhs_;
@@ -141,6 +150,7 @@ private:
     // GMRES did not get there on Picard's factors in this stage: its steps skip them.
     bool picardFailed_ = false;
     int lastKrylov_ = 0;  // GMRES iterations of the last step
+    bool nearlyDone_ = false;  // see kFirstFactorsResidual
 };
 
 // Mean over a linear triangle of max(v, 0)² for the nodal values v, and its derivatives.

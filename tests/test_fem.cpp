@@ -253,6 +253,24 @@ TEST(FemCheck, SameFiguresOnEveryThread) {
     }
 }
 
+// Over a triangle whose nodes share one pressure head the mean is the ramp itself: residual below
+// −w, 1 above +w, a half-way value at ψ = 0, and no kink at the ends.
+TEST(FemSolver, MeanKrOfAFlatTriangleIsTheRoundedRamp) {
+    const double w = 0.2, r = 0.01;
+    const struct {
+        double psi, ramp;
+    } cases[] = {{-2 * w, 0}, {-w, 0}, {-0.5 * w, 0.125}, {0, 0.5}, {0.5 * w, 0.875}, {w, 1}, {2 * w, 1}};
+    for (const auto &c : cases) {
+        double grad[3];
+        EXPECT_NEAR(fem::MeanKr(c.psi, c.psi, c.psi, w, r, grad), r + (1 - r) * c.ramp, 1e-12) << c.psi;
+    }
+    for (double end : {-w, w}) {
+        double grad[3];
+        fem::MeanKr(end, end, end, w, r, grad);
+        EXPECT_NEAR(grad[0] + grad[1] + grad[2], 0, 1e-9) << end;
+    }
+}
+
 TEST(FemSolver, MeanKrDerivativesMatchDifferences) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> value(-0.3, 0.3);
