@@ -478,7 +478,7 @@ void Defaults(Page &page, const QDir &out, std::vector<Bar> &bars) {
     page.Line();
     page.Line(QStringLiteral("### Таблица 5. Сетка и итерации для плотин таблицы 4"));
     page.Line();
-    page.Line(QStringLiteral("| Тип | Узлов | Треугольников | Шагов Ньютона | LU-разложений | Разложений Холецкого | Итераций GMRES | Переходная зона, м |"));
+    page.Line(QStringLiteral("| Тип | Узлов | Треугольников | Шагов (Пикар и Ньютон) | LU-разложений | Разложений Холецкого | Итераций GMRES | Переходная зона, м |"));
     page.Line(QStringLiteral("|---:|---:|---:|---:|---:|---:|---:|---:|"));
     for (const QString &row : timing) page.Line(row);
     page.Line();
