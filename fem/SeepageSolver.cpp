@@ -47,12 +47,12 @@ constexpr double kOversolving = 0.1;
 // need only settle to stageTolerance, and its wide transition is smooth enough for Picard's
 // method to get there about as fast.
 constexpr int kWidePicardSteps = 15;
-// When the transition narrows, each node of the old transition band is first settled alone, its
-// neighbours held, on the new one, this many times over: the film of water that runs down behind a
+// When the transition narrows, each node near ψ = 0 is first settled alone, its neighbours held,
+// on the new transition, this many times over: the film of water that runs down behind a
 // screen then starts Newton's iteration at the pressure head the narrow ramp asks of it, instead of
 // crawling there from the wide ramp's.
 constexpr int kNarrowingSweeps = 2;
-// The band: nodes whose pressure head lies within this share of the old transition from ψ = 0.
+// Near: within this share of the old transition from ψ = 0.
 constexpr double kNarrowingBand = 0.5;
 // A node settled alone is left where it was if no change of its head within this many doublings
 // of a quarter transition turns its flow around.
@@ -70,8 +70,10 @@ constexpr double kCrossingStop = 1;
 // instead of crawling back at the weight the transition allows.
 constexpr double kLinearClearance = 2.5;
 // GMRES's tolerance follows the residual's fall (Eisenstat and Walker's second choice): while the
-// line search crawls a precise step is wasted, near the answer the step is solved to the full
-// tolerance. Tolerance = min(kLoosestForcing, kForcingGamma · (this residual / the last)^kForcingPower).
+// line search crawls a precise step is wasted, near the answer the step is solved more closely.
+// Tolerance = max(kKrylovTolerance (kStageKrylovTolerance in a wide stage),
+//                 min(kLoosestForcing, kForcingGamma · (this residual / the last)^kForcingPower)),
+// kLoosestForcing for the first step of a stage, and never tighter than kOversolving allows.
 constexpr double kForcingGamma = 0.9;
 constexpr double kForcingPower = 2;
 constexpr double kLoosestForcing = 0.1;
@@ -277,7 +279,9 @@ void SeepageSolver::SettleNode(std::vector<double> &head, int node, double width
         a = b;
         fa = fb;
     }
-    // Regula falsi with the Illinois modification.
+    // Regula falsi with the Illinois modification, which halves the flow kept at a stale end: the
+    // true flows at the ends decide where the node is left.
+    double trueA = std::fabs(fa), trueB = std::fabs(fb);
     int side = 0;
     for (int trial = 0; trial < kNodeTrials && std::fabs(b - a) > kNodeTolerance * width; ++trial) {
         const double c = (a * fb - b * fa) / (fb - fa);
@@ -287,16 +291,18 @@ void SeepageSolver::SettleNode(std::vector<double> &head, int node, double width
         if ((fc > 0) == (fb > 0)) {
             b = c;
             fb = fc;
+            trueB = std::fabs(fc);
             if (side == -1) fa /= 2;
             side = -1;
         } else {
             a = c;
             fa = fc;
+            trueA = std::fabs(fc);
             if (side == 1) fb /= 2;
             side = 1;
         }
     }
-    head[node] = std::fabs(fa) < std::fabs(fb) ? a : b;
+    head[node] = trueA < trueB ? a : b;
 }
 
 void SeepageSolver::AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width,
@@ -398,7 +404,7 @@ Eigen::VectorXd SeepageSolver::SolveStep(double tolerance, bool picardStep, Solv
         }
         if (!wantFactors_ && !picardFailed_) {
             if (FactorisePicard(st) && Krylov(picardFactor_, tolerance, settings_.maxKrylov, step, st)) {
-                wantFactors_ = lastKrylov_ > kCheapKrylov && !(nearlyDone_ && !analysed_);
+                wantFactors_ = lastKrylov_ > kCheapKrylov && !(nearlyDone_ && !madeLu_);
                 return step;
             }
             picardFailed_ = true;
@@ -406,6 +412,7 @@ Eigen::VectorXd SeepageSolver::SolveStep(double tolerance, bool picardStep, Solv
     }
     wantFactors_ = false;
     Factorise();
+    madeLu_ = true;
     ++st.factorisations;
     step = factor_.solve(rhs_);
     if (factor_.info() != Eigen::Success || !step.allFinite()) throw FemError(kSingularMessage);
@@ -440,7 +447,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
     }
 
     // Factors left from an earlier solve would steer its first steps: every solve starts afresh.
-    factorised_ = wantFactors_ = picardFailed_ = false;
+    factorised_ = wantFactors_ = picardFailed_ = madeLu_ = false;
     const bool newtonAsked = settings_.linearisation == Linearisation::Newton;
     bool newton = newtonAsked;
     double target = std::max(settings_.transition, 1e-12 * headScale);

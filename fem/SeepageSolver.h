@@ -46,10 +46,11 @@ enum class Linearisation : std::uint8_t { Newton, Picard };
 // starts with a wide transition and narrows it stage by stage to `transition`; should a stage
 // not settle within stageIterations steps, the narrowing ends at the last width that did.
 //
-// A step's linear system is mostly not factorised: GMRES solves it on the factors of a system
-// close to it, an earlier step's, or this step's Picard matrix (symmetric, so a Cholesky
-// factorisation serves, at a tenth of the cost of an LU). Only when neither gets there within a
-// few iterations is the step's own system factorised.
+// A Picard step's system is symmetric: a Cholesky factorisation solves it, at a tenth of the cost
+// of an LU. A Newton step's system is mostly not factorised: GMRES solves it on the factors of a
+// system close to it, an earlier step's, or this step's Picard matrix. Only when neither gets
+// there within a few iterations, or near the answer when the earlier step's LU no longer serves,
+// is the step's own system factorised.
 struct SolverSettings {
     bool freeSurface = true;        // false: everything saturated (confined flow)
     double residualKr = 1e-2;       // relative permeability of dry soil
@@ -151,6 +152,7 @@ private:
     bool picardFailed_ = false;
     int lastKrylov_ = 0;  // GMRES iterations of the last step
     bool nearlyDone_ = false;  // see kFirstFactorsResidual
+    bool madeLu_ = false;      // this solve has factorised a whole system
 };
 
 // Mean over a linear triangle of max(v, 0)² for the nodal values v, and its derivatives.

@@ -10,6 +10,7 @@
 #include "fem/Contours.h"
 #include "fem/FemCheck.h"
 #include "fem/SectionMesher.h"
+#include "fem/SectionModel.h"
 #include "fem/SeepageSolver.h"
 #include "seepage/DamInput.h"
 #include "seepage/Seepage.h"
@@ -250,6 +251,26 @@ TEST(FemCheck, SameFiguresOnEveryThread) {
         EXPECT_EQ(r->QBody, here.QBody);
         EXPECT_EQ(r->ExitHeight, here.ExitHeight);
         EXPECT_EQ(r->head, here.head);
+    }
+}
+
+// Nothing of one solve steers the next: a solver that has solved, and factorised its final system,
+// solves again to the same figures.
+TEST(FemSolver, ASecondSolveRepeatsTheFirst) {
+    for (int type : {2, 7}) {
+        const DamParams dam = Defaults(type);
+        const fem::SectionModel model(dam, {});
+        const fem::FemMesh mesh = fem::MeshSection(model.Plan());
+        std::vector<double> k;
+        for (fem::Zone z : mesh.zones) k.push_back(model.Permeability(z));
+        fem::SeepageSolver solver(mesh, k, model.Conditions(mesh), fem::SolverSettingsFor(dam, {}));
+        const fem::SolverState first = solver.Solve();
+        solver.AssembleAt(first);
+        solver.Factorise();
+        const fem::SolverState second = solver.Solve();
+        EXPECT_EQ(second.head, first.head) << type;
+        EXPECT_EQ(second.iterations, first.iterations) << type;
+        EXPECT_EQ(second.factorisations, first.factorisations) << type;
     }
 }
 
