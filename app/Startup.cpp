@@ -13,6 +13,7 @@
 #include "input/Vvod.h"
 #include "picture/Unit3.h"
 #include "platform/Canvas.h"
+#include "platform/Heap.h"
 #include "platform/NumText.h"
 
 void InitialiseFramework(QApplication &app) {
@@ -56,6 +57,7 @@ TForm1 *CreateWindows(unsigned pauseSeconds, const std::function<void(const char
 }
 
 int RunTervin(int argc, char **argv) {
+    heap::KeepFreedMemory();
     QApplication app(argc, argv);
     InitialiseFramework(app);
     std::unique_ptr<TForm1> form1(CreateWindows(3));

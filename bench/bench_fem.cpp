@@ -5,9 +5,13 @@
 #include "fem/FemCheck.h"
 #include "fem/SectionMesher.h"
 #include "fem/SectionModel.h"
+#include "platform/Heap.h"
 #include "seepage/DamInput.h"
 
 namespace {
+
+// The check is measured with the heap set as the programs set it.
+const bool kHeapKept = (heap::KeepFreedMemory(), true);
 
 DamParams DefaultDam(int type) {
     DamParams d;

@@ -6,9 +6,11 @@
 #include "CalcPlot.h"
 #include "TervinCalc.h"
 #include "platform/Console.h"
+#include "platform/Heap.h"
 #include "platform/NumText.h"
 
 int main(int argc, char **argv) {
+    heap::KeepFreedMemory();
     SilenceToolkit();
     numtext::SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     StreamSink out(stdout), err(stderr);
