@@ -107,6 +107,12 @@ Corner CornerOf(double l, double p, double q) {
             l * l / (a * b * b)};
 }
 
+// Row i of a triangle's matrix ∫∇φi·∇φj times its nodal heads: the flow out of its node i, per unit
+// permeability.
+double RowFlow(const std::array<double, 9> &l, int i, const std::array<int, 3> &t, const std::vector<double> &head) {
+    return l[3 * i] * head[t[0]] + l[3 * i + 1] * head[t[1]] + l[3 * i + 2] * head[t[2]];
+}
+
 }  // namespace
 
 double PositiveSquareMean(double a, double b, double c, double *gradient) {
@@ -183,21 +189,21 @@ SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
 
     const int *outer = matrix_.outerIndexPtr();
     const int *inner = matrix_.innerIndexPtr();
+    // Where entry (row, col) lies in the compressed matrix.
+    auto place = [&](int row, int col) {
+        return static_cast<int>(std::lower_bound(inner + outer[col], inner + outer[col + 1], row) - inner);
+    };
     slot_.resize(ne);
     for (std::size_t e = 0; e < ne; ++e) {
         const auto &t = mesh_.triangles[e];
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
-                slot_[e][3 * i + j] =
-                    static_cast<int>(std::lower_bound(inner + outer[t[j]], inner + outer[t[j] + 1], t[i]) - inner);
+                slot_[e][3 * i + j] = place(t[i], t[j]);
     }
     slotRow_.assign(inner, inner + matrix_.nonZeros());
     mirror_.resize(matrix_.nonZeros());
     for (int col = 0; col < n; ++col)
-        for (int p = outer[col]; p < outer[col + 1]; ++p) {
-            const int row = inner[p];
-            mirror_[p] = static_cast<int>(std::lower_bound(inner + outer[row], inner + outer[row + 1], col) - inner);
-        }
+        for (int p = outer[col]; p < outer[col + 1]; ++p) mirror_[p] = place(col, inner[p]);
     starStart_.assign(n + 1, 0);
     for (const auto &t : mesh_.triangles)
         for (int v : t) ++starStart_[v + 1];
@@ -243,7 +249,7 @@ void SeepageSolver::Evaluate(const std::vector<double> &head, double width, Resi
         const auto &l = local_[e];
         const double k = elementK_[e] * Kr(head, t, width, grad);
         for (int i = 0; i < 3; ++i)
-            out.flow[t[i]] += k * (l[3 * i] * head[t[0]] + l[3 * i + 1] * head[t[1]] + l[3 * i + 2] * head[t[2]]);
+            out.flow[t[i]] += k * RowFlow(l, i, t, head);
     }
 }
 
@@ -252,10 +258,8 @@ double SeepageSolver::NodeFlow(const std::vector<double> &head, int node, double
     for (int p = starStart_[node]; p < starStart_[node + 1]; ++p) {
         const int e = star_[p];
         const auto &t = mesh_.triangles[e];
-        const auto &l = local_[e];
         const int i = t[0] == node ? 0 : t[1] == node ? 1 : 2;
-        flow += elementK_[e] * Kr(head, t, width, grad) *
-                (l[3 * i] * head[t[0]] + l[3 * i + 1] * head[t[1]] + l[3 * i + 2] * head[t[2]]);
+        flow += elementK_[e] * Kr(head, t, width, grad) * RowFlow(local_[e], i, t, head);
     }
     return flow;
 }
@@ -321,7 +325,7 @@ void SeepageSolver::AssembleStep(const std::vector<double> &head, const std::vec
         const double kSat = elementK_[e];
         const double k = kSat * Kr(head, t, width, grad);
         for (int i = 0; i < 3; ++i) {
-            const double lh = l[3 * i] * head[t[0]] + l[3 * i + 1] * head[t[1]] + l[3 * i + 2] * head[t[2]];
+            const double lh = RowFlow(l, i, t, head);
             rhs_[t[i]] -= k * lh;
             for (int j = 0; j < 3; ++j) {
                 const double a = k * l[3 * i + j];
@@ -449,7 +453,6 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
     // Factors left from an earlier solve would steer its first steps: every solve starts afresh.
     factorised_ = wantFactors_ = picardFailed_ = madeLu_ = false;
     const bool newtonAsked = settings_.linearisation == Linearisation::Newton;
-    bool newton = newtonAsked;
     double target = std::max(settings_.transition, 1e-12 * headScale);
     double width = std::max(settings_.startTransition, target);
     int stageStart = 0;
@@ -474,7 +477,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
     for (int it = 1; it <= settings_.maxIterations; ++it) {
         if (cancel && cancel->load()) throw FemError(kCancelledMessage);
         Hold(held, st.faceWet);
-        newton = newtonAsked && !(width > target && it - stageStart <= kWidePicardSteps);
+        const bool newton = newtonAsked && !(width > target && it - stageStart <= kWidePicardSteps);
         const bool picardStep = !newton || it == 1;
         AssembleStep(st.head, held, width, !picardStep);
         // The assembly's right-hand side is the unbalanced flow at the free nodes.
