@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -25,6 +26,10 @@
 #include "calc/DamFile.h"
 #include "platform/FileOut.h"
 #include "report/DamReport.h"
+#include "seepage/Plausibility.h"
+#include "widgets/ModalClickGuard.h"
+#include <QKeyEvent>
+#include <QStyle>
 
 DamParams Dam;
 SeepageResults Results;
@@ -75,6 +80,7 @@ TForm1::TForm1(DamParams &dam, SeepageResults &res, AppState &state, unsigned pa
         edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         edit->setReadOnly(true);
         edit->setGeometry(389, kResultRowY[i], 57, 21);
+        edit->installEventFilter(this);
         Edits[i] = edit;
         auto *label = new QLabel(QString::fromUtf8(kShownResults[i].caption), Client);
         label->setObjectName(QString::fromLatin1(kResultLabelNames[i]));
@@ -82,6 +88,8 @@ TForm1::TForm1(DamParams &dam, SeepageResults &res, AppState &state, unsigned pa
         Labels[i] = label;
     }
     for (int i = 0; i + 1 < 5; ++i) setTabOrder(Edits[i], Edits[i + 1]);
+    BuildPlausibilityBanner();
+    ModalClickGuard::Install();
     Edits[0]->setFocus();
     // The window grows by the menu bar's height; the design's controls keep their places under it.
     setFixedSize(582, 452 + MenuBar->height());
@@ -106,8 +114,14 @@ void TForm1::FormCreate(unsigned pauseSeconds) {
     if (pauseSeconds > 0) ticks::PauseWholeSeconds(pauseSeconds);
 }
 
+// A form closed with its close box after a refused "Выход" stored nothing: the results, the
+// picture and what would be saved stay as they were, rather than being computed anew from data
+// the form turned away.
 void TForm1::SpeedButton2Click() {
-    if (Form2 && Form2->exec() == QDialog::Accepted) inputAccepted_ = true;
+    if (Form2) {
+        if (Form2->exec() == QDialog::Accepted) inputAccepted_ = true;
+        else if (Form2->Refused()) return;
+    }
     state_.CalcDone = false;
     Compute();
 }
@@ -131,8 +145,13 @@ void TForm1::SpeedButton1Click() { close(); }
 void TForm1::Compute() {
     try {
         ::Compute(dam_, res_, [this](const SeepageResults &r) {
-            for (int i = 0; i < 5; ++i)
-                SetFittedText(Edits[i], QString::fromStdString(numtext::FormatFixed(r.*kShownResults[i].member, 10, 3)));
+            for (int i = 0; i < 5; ++i) {
+                const double value = r.*kShownResults[i].member;
+                SetFittedText(Edits[i], QString::fromStdString(numtext::FormatFixed(value, 10, 3)));
+                // The field rounds to three decimals; the tooltip keeps every digit.
+                Edits[i]->setToolTip(QString::fromStdString(numtext::FullText(value)));
+            }
+            ShowPlausibility(QString::fromStdString(PlausibilityWarning(dam_, &r)));
         });
         state_.CalcDone = true;
     } catch (const SeepageError &e) {
@@ -152,6 +171,11 @@ void TForm1::BuildMenu() {
     ReportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
     file->addAction(QStringLiteral("В&ыход"), this, &TForm1::SpeedButton1Click);
+    QMenu *calc = MenuBar->addMenu(QStringLiteral("&Расчет"));
+    InputAction = calc->addAction(QStringLiteral("&Ввод исходных данных…"), this, &TForm1::SpeedButton2Click);
+    InputAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    PictureAction = calc->addAction(QStringLiteral("&График…"), this, &TForm1::SpeedButton4Click);
+    PictureAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     QMenu *help = MenuBar->addMenu(QStringLiteral("&Справка"));
     help->addAction(QStringLiteral("&О программе"), this, &TForm1::SpeedButton3Click);
     // Not in a menu, so that Ctrl+C works in the window whatever has the focus.
@@ -253,6 +277,47 @@ QString TForm1::ResultsText() const {
 }
 
 void TForm1::CopyResults() { QApplication::clipboard()->setText(ResultsText()); }
+
+// A read-only field keeps Ctrl+C for itself and copies nothing without a selection; the focus is
+// always in one of them, so the window's own shortcut would never be reached. A field copies
+// what the user selected in it, as any editor does; otherwise Ctrl+C copies the five results.
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy) && !edit->hasSelectedText()) {
+            CopyResults();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Over the foot of the illustration, so that the window keeps its size and the results stay in
+// view; shown only while the results shown are meaningless.
+void TForm1::BuildPlausibilityBanner() {
+    PlausibilityBanner = new QLabel(Panel1);
+    PlausibilityBanner->setObjectName("PlausibilityBanner");
+    PlausibilityBanner->setWordWrap(true);
+    PlausibilityBanner->setAutoFillBackground(true);
+    PlausibilityBanner->setMargin(4);
+    PlausibilityBanner->setIndent(0);
+    PlausibilityBanner->setStyleSheet(QStringLiteral(
+        "QLabel { background: #fff4ce; color: #8a1c00; border-top: 2px solid #d9822b; font-weight: bold; }"));
+    PlausibilityBanner->hide();
+}
+
+void TForm1::ShowPlausibility(const QString &warning) {
+    PlausibilityBanner->setText(QStringLiteral("⚠ ") + warning);
+    PlausibilityBanner->setToolTip(warning);
+    const int width = Panel1->width() - 6;
+    const int height = std::min(PlausibilityBanner->heightForWidth(width), Panel1->height() - 6);
+    PlausibilityBanner->setGeometry(3, Panel1->height() - 3 - height, width, height);
+    PlausibilityBanner->setVisible(!warning.isEmpty());
+}
+
+QString TForm1::PlausibilityText() const {
+    return PlausibilityBanner->isHidden() ? QString() : PlausibilityBanner->toolTip();
+}
 
 void TForm1::ReportClick() {
     if (!state_.CalcDone) {

@@ -36,6 +36,10 @@ public:
     QAction *SaveAction = nullptr;
     QAction *ReportAction = nullptr;
     QAction *CopyAction = nullptr;
+    QAction *InputAction = nullptr;    // Расчет → Ввод исходных данных… (Ctrl+I)
+    QAction *PictureAction = nullptr;  // Расчет → График… (Ctrl+G)
+    // The plausibility warning of the results shown, over the illustration's foot; hidden when none.
+    QLabel *PlausibilityBanner = nullptr;
     QFrame *Panel1 = nullptr;
     QLabel *Image1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
@@ -64,11 +68,18 @@ public:
     // The five results with their captions, a tab between them, a line each.
     QString ResultsText() const;
     void CopyResults();
+    // The plausibility warning the window shows now; empty when none.
+    QString PlausibilityText() const;
     // The PDF report of the computed dam; false with a message shown when nothing was written.
     bool SaveReport(const QString &path);
     void ReportClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void BuildPlausibilityBanner();
+    void ShowPlausibility(const QString &warning);
     QToolButton *MakeButton(const char *name, const QString &caption, const char *icon, QSize iconSize,
                             QRect geometry, Qt::ToolButtonStyle style);
     void BuildMenu();

@@ -1,6 +1,8 @@
 // One row of a batch or sweep computed, and the warning of a dam without a picture.
 #include "CaseRow.h"
 
+#include "seepage/Plausibility.h"
+
 std::string NoPictureWarning(const std::string &fault) {
     if (fault == kExtentsTooLargeMessage) return fault;
     return "Рисунок для этой плотины построить нельзя: " + fault;
@@ -31,4 +33,8 @@ bool IsPlotExtent(const ResultField &r) {
 
 bool ResultKnown(const CaseRow &row, const ResultField &r) {
     return row.computed && (row.extentsKnown || !IsPlotExtent(r));
+}
+
+std::string RowPlausibility(const CaseRow &row) {
+    return row.computed ? PlausibilityWarning(row.dam, &row.res) : std::string();
 }

@@ -32,3 +32,6 @@ void RunCase(CaseRow &row, bool asStored);
 bool IsPlotExtent(const ResultField &r);
 // Whether the row knows the result: computed, and an extent only when the extents were.
 bool ResultKnown(const CaseRow &row, const ResultField &r);
+// What makes a computed row's results meaningless (the plausibility warning); empty when nothing
+// does or the row was not computed.
+std::string RowPlausibility(const CaseRow &row);

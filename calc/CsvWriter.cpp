@@ -13,6 +13,7 @@ std::string CsvRowsHeader(bool fem) {
     if (fem)
         for (const std::string &name : FemColumnNames()) h.push_back(name);
     h.push_back("status");
+    h.push_back("plausibility");
     return CsvLine(h);
 }
 
@@ -24,6 +25,7 @@ std::string CsvRow(const CaseRow &row, bool fem) {
     if (fem)
         for (std::string &cell : FemCells(row.res, row.fem ? &*row.fem : nullptr)) f.push_back(std::move(cell));
     f.push_back(ValidUtf8(row.status));
+    f.push_back(RowPlausibility(row));
     return CsvLine(f);
 }
 

@@ -32,17 +32,20 @@ std::string JsonRow(const CaseRow &row, bool fem) {
     for (const ResultField &r : kResultFields)
         out += ",\"" + std::string(r.name) + "\":" + (ResultKnown(row, r) ? numtext::ExactText(row.res.*r.member) : "null");
     if (fem) out += ",\"fem\":" + (row.fem ? FemJson(row.res, *row.fem) : std::string("null"));
-    return out + ",\"status\":" + JsonString(row.status) + "}";
+    const std::string plausibility = RowPlausibility(row);
+    return out + ",\"status\":" + JsonString(row.status) +
+           ",\"plausibility\":" + (plausibility.empty() ? std::string("null") : JsonString(plausibility)) + "}";
 }
 
 std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning,
-                        const std::string &femJson) {
+                        const std::string &plausibility, const std::string &femJson) {
     std::string out = "{";
     for (const ResultField &r : kResultFields) {
         if (out.size() > 1) out += ",";
         out += JsonString(r.name) + ":" + (extentsKnown || !IsPlotExtent(r) ? numtext::ExactText(res.*r.member) : "null");
     }
     if (!warning.empty()) out += ",\"warning\":" + JsonString(warning);
+    out += ",\"plausibility\":" + (plausibility.empty() ? std::string("null") : JsonString(plausibility));
     if (!femJson.empty()) out += ",\"fem\":" + femJson;
     return out + "}\n";
 }

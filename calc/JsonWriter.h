@@ -15,8 +15,9 @@ std::string JsonString(std::string_view text);
 std::string JsonRow(const CaseRow &row, bool fem = false);
 
 // One computed dam as a JSON object: every result, null for the extents when they are not
-// known, the warning when there is one, and the object "fem" when it is given.
+// known, the warning when there is one, "plausibility" (the warning's text, or null), and the
+// object "fem" when it is given.
 std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning,
-                        const std::string &femJson = {});
+                        const std::string &plausibility, const std::string &femJson = {});
 
 std::string CurveJson(const std::vector<seepage::CurvePoint> &points);

@@ -10,6 +10,7 @@
 #include "CurveTable.h"
 #include "CsvWriter.h"
 #include "JsonWriter.h"
+#include "seepage/Plausibility.h"
 #include "NumberArg.h"
 #include "RowWriter.h"
 #include "UserText.h"
@@ -262,15 +263,18 @@ private:
             if (!io_.report) return Report(kCalcFileError, "error", "Отчет не может быть построен без графической части программы");
             if (!report_.Write(io_.report(o_.dam, res)) || !report_.Commit()) return ReportFailure();
         }
+        const std::string plausibility = PlausibilityWarning(o_.dam, &res);
         if (!o_.fem) {
-            Output().Write(o_.json ? ResultsJson(res, extentsKnown, warning) : HumanResults(res));
+            Output().Write(o_.json ? ResultsJson(res, extentsKnown, warning, plausibility) : HumanResults(res));
             if (!warning.empty()) io_.err.Write(warning + "\n");
+            if (!plausibility.empty()) io_.err.Write(plausibility + "\n");
             return kCalcOk;
         }
         const FemFigures fem = RunFem(o_.dam, extentsKnown ? res.PlotXmax : 0, o_.femSettings);
-        if (o_.json) Output().Write(ResultsJson(res, extentsKnown, warning, FemJson(res, fem)));
+        if (o_.json) Output().Write(ResultsJson(res, extentsKnown, warning, plausibility, FemJson(res, fem)));
         else Output().Write(HumanResults(res) + (fem.error.empty() ? FemHumanTable(res, fem) : std::string()));
         if (!warning.empty()) io_.err.Write(warning + "\n");
+        if (!plausibility.empty()) io_.err.Write(plausibility + "\n");
         if (fem.error.empty()) return kCalcOk;
         io_.err.Write(fem.error + "\n");
         return kCalcFemFailed;
@@ -289,6 +293,8 @@ private:
         }
         Output().Write(o_.json ? CurveJson(points) : CurveCsv(points));
         if (!warning.empty()) io_.err.Write(warning + "\n");
+        if (const std::string plausibility = PlausibilityWarning(o_.dam, &res); !plausibility.empty())
+            io_.err.Write(plausibility + "\n");
         return kCalcOk;
     }
 

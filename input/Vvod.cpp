@@ -115,6 +115,7 @@ void TForm2::showEvent(QShowEvent *event) {
 }
 
 void TForm2::FormActivate() {
+    refused_ = false;
     for (int n = 0; n < kInputCount; ++n)
         Edits[n]->setText(QString::fromStdString(
             numtext::FloatToStrG(offered_ ? (*offered_).*kInputFields[n].member : kInputFields[n].defaultValue)));
@@ -179,23 +180,31 @@ bool TForm2::FilterKey(QLineEdit *edit, QKeyEvent *key) {
     return true;
 }
 
+// The values are converted, completed and checked on a copy: only an accepted input reaches the
+// stored dam parameters. A refusal leaves them as they were, so that closing the form after it
+// can change nothing that the main window shows, draws or saves.
 void TForm2::SpeedButton1Click() {
     try {
-        dam_.DamType = DamTypeFromNumber(SelectedType());
+        DamParams staged = dam_;
+        staged.DamType = DamTypeFromNumber(SelectedType());
         for (QLineEdit *edit : Edits)
             if (edit->text().isEmpty()) edit->setText(QStringLiteral("0"));
         for (int n = 0; n < kInputCount; ++n) {
             const auto value = numtext::StrToFloat(Edits[n]->text().toStdString());
             if (!value) throw std::invalid_argument("not a number");
-            dam_.*kInputFields[n].member = *value;
+            staged.*kInputFields[n].member = *value;
         }
-        const InputCheck check = CompleteAndValidate(dam_);
+        const InputCheck check = CompleteAndValidate(staged);
         if (check != InputCheck::Ok) {
+            refused_ = true;
             ShowWarning(this, QString::fromUtf8(InputCheckMessage(check)));
             return;
         }
+        dam_ = staged;
+        refused_ = false;
         accept();
     } catch (...) {
+        refused_ = true;
         ShowWarning(this, QString::fromUtf8(kInputErrorMessage));
     }
 }

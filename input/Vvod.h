@@ -36,6 +36,9 @@ public:
     void SpeedButton1Click();
 
     int SelectedType() const;
+    // The last press of "Выход" in this showing was refused with a warning: what the form holds
+    // was not stored, and closing it now must leave everything as it was before the showing.
+    bool Refused() const { return refused_; }
     // The values (and type) the form offers from now on instead of its fixed defaults.
     void OfferValues(const DamParams &dam);
 
@@ -50,4 +53,5 @@ private:
     DamParams &dam_;
     const AppState &state_;
     std::optional<DamParams> offered_;
+    bool refused_ = false;
 };

@@ -147,6 +147,21 @@ std::string ExactText(double value) {
     return std::string(buf, res.ptr);
 }
 
+std::string FullText(double value) { return WithSeparator(ExactText(value)); }
+
+std::string FixedOrSignificant(double value, int decimals, int digits) {
+    std::string fixed = FormatFixed(value, 0, decimals);
+    if (!std::isfinite(value) || value == 0 || fixed.find_first_of("123456789") != std::string::npos) return fixed;
+    // As many decimals as bring `digits` significant digits into view; beyond a fixed text that a
+    // reader could still count, the exponent form.
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int needed = digits - 1 - exponent;
+    if (needed <= kMostFixedDecimals) return FormatFixed(value, 0, needed);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+    return WithSeparator(std::string(buf, res.ptr));
+}
+
 std::optional<double> StrToFloat(std::string_view text) { return Parsed(text, DecimalSeparator()); }
 std::optional<double> StrToFloatC(std::string_view text) { return Parsed(text, "."); }
 NumberText ReadFloatC(std::string_view text, double &value) { return ParseWithSeparator(text, ".", value); }

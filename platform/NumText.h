@@ -19,6 +19,13 @@ std::string TickLabel(double value);
 std::string FormatFixed(double value, int width, int decimals);
 // Shortest text with a point that reads back to the same double (for files and JSON).
 std::string ExactText(double value);
+// The same with the locale's separator, for the user to read a value in full.
+std::string FullText(double value);
+// Fixed notation with `decimals` decimals (no padding), unless that would read 0 for a value that
+// is not zero: then with as many decimals as show `digits` significant digits, or in exponent
+// form when that takes more than kMostFixedDecimals.
+std::string FixedOrSignificant(double value, int decimals, int digits);
+inline constexpr int kMostFixedDecimals = 9;
 
 // Optional blanks, optional sign, digits with at most one locale separator, an optional
 // exponent; nothing that is not a finite number.

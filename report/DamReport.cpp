@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 
 #include "platform/NumText.h"
+#include "seepage/Plausibility.h"
 #include "render/Section.h"
 #include "text/Captions.h"
 #include "text/InputCaptions.h"
@@ -20,6 +21,7 @@ namespace {
 const QSize kReportPictureSize(1280, 800);
 constexpr int kDpi = 600;
 constexpr double kMarginMm = 20;
+constexpr int kReportSignificantDigits = 4;
 
 double Points(double pt) { return pt * kDpi / 72.0; }
 
@@ -33,7 +35,11 @@ QFont PageFont(double pt, bool bold = false) {
 }  // namespace
 
 QString ReportInputText(double value) { return QString::fromStdString(numtext::FloatToStrG(value)); }
-QString ReportResultText(double value) { return QString::fromStdString(numtext::FormatFixed(value, 10, 3)).trimmed(); }
+// Three decimals as the main window shows them; a value that would read 0.000 without being zero
+// keeps its first significant digits, so that a clay dam's discharge is not reported as none.
+QString ReportResultText(double value) {
+    return QString::fromStdString(numtext::FixedOrSignificant(value, 3, kReportSignificantDigits));
+}
 
 QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const QDate &date) {
     QByteArray bytes;
@@ -96,6 +102,24 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     y += Points(12);
     y += line(QStringLiteral("Результаты расчета"), PageFont(12, true));
     y += Points(4);
+    // The plausibility warning in a box of its own above the results it is about.
+    if (const QString warning = QString::fromStdString(PlausibilityWarning(dam, &res)); !warning.isEmpty()) {
+        const QFont font = PageFont(10, true);
+        p.setFont(font);
+        const double pad = Points(5);
+        const QRectF text = p.boundingRect(QRectF(pad, 0, width - 2 * pad, 1e6), Qt::TextWordWrap | Qt::AlignLeft,
+                                           QStringLiteral("Внимание! ") + warning);
+        const QRectF box(0, y, width, text.height() + 2 * pad);
+        p.setPen(QPen(QColor(0xd9, 0x82, 0x2b), Points(1.2)));
+        p.setBrush(QColor(0xff, 0xf4, 0xce));
+        p.drawRect(box);
+        p.setPen(QColor(0x8a, 0x1c, 0x00));
+        p.drawText(box.adjusted(pad, pad, -pad, -pad), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Внимание! ") + warning);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        y += box.height() + Points(6);
+    }
     for (const ShownResult &r : kShownResults) {
         QString caption = QString::fromUtf8(r.caption);
         const int comma = int(caption.lastIndexOf(QLatin1Char(',')));

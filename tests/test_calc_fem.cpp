@@ -102,8 +102,8 @@ TEST(CalcFem, JsonHoldsEveryFigure) {
     EXPECT_EQ(o.value("QTotal").toDouble(), plain.value("QTotal").toDouble());
 }
 
-// A sweep and a batch get the check's columns before status; a check that fails fills the status
-// column of its row and the rest go on.
+// A sweep and a batch get the check's columns before status (then the plausibility column, the
+// last); a check that fails fills the status column of its row and the rest go on.
 TEST(CalcFem, SweepAndBatchColumns) {
     const CalcRun csv = CalcLine("--fem --as-stored --sweep DownLevel=1:6:5");
     EXPECT_EQ(csv.status, kCalcSomeFailed) << csv.err;
@@ -113,14 +113,18 @@ TEST(CalcFem, SweepAndBatchColumns) {
     const std::vector<CsvRecord> records = Records(csv.out);
     ASSERT_EQ(records.size(), 3u);
     const std::vector<std::string> &h = records[0].fields;
-    EXPECT_EQ(h.back(), "status");
+    EXPECT_EQ(h.back(), "plausibility");
+    const std::size_t status = Column(h, "status");
+    EXPECT_EQ(status, h.size() - 2);
     for (const char *name : {"FemQTotal", "FemQBody", "FemQFound", "FemExitHeight", "FemQTotalDiffPercent", "FemNodes",
                              "FemIterations", "FemMassBalanceError"})
-        EXPECT_LT(Column(h, name), h.size() - 1) << name;
+        EXPECT_LT(Column(h, name), status) << name;
     EXPECT_GT(std::stod(records[1].fields[Column(h, "FemQTotal")]), 0);
-    EXPECT_EQ(records[1].fields.back(), "");
+    EXPECT_EQ(records[1].fields[status], "");
     EXPECT_EQ(records[2].fields[Column(h, "FemQTotal")], "");
-    EXPECT_NE(records[2].fields.back().find("Проверка МКЭ не выполнена"), std::string::npos) << records[2].fields.back();
+    EXPECT_NE(records[2].fields[status].find("Проверка МКЭ не выполнена"), std::string::npos) << records[2].fields[status];
+    // The tailwater at the headwater's level: computed, and flagged as meaningless.
+    EXPECT_NE(records[2].fields.back().find("нижний бьеф не ниже верхнего"), std::string::npos);
     EXPECT_NE(records[2].fields[Column(h, "QTotal")], "");  // the closed form's row stays
 
     const CalcRun json = CalcLine("--fem --json --sweep BodyK=1:2:1");

@@ -10,6 +10,7 @@
 
 #include "CalcTestRun.h"
 #include "calc/CalcOptions.h"
+#include "calc/Csv.h"
 
 namespace {
 
@@ -111,10 +112,12 @@ TEST(CalcMonteCarlo, FailuresAreCountedAndSamplesWrittenInBatchColumns) {
     EXPECT_EQ(Lines(csv), 501u);
     const std::string batchHeader = CalcLine("--sweep BodyK=1:2:1").out;
     EXPECT_EQ(csv.substr(0, csv.find('\n')), batchHeader.substr(0, batchHeader.find('\n')));
-    // Every sample not computed says why in its status column, the last one.
+    // Every sample not computed says why in its status column, the one before the plausibility's.
     std::size_t withStatus = 0;
-    for (std::size_t at = csv.find('\n'); at + 1 < csv.size(); at = csv.find('\n', at + 1))
-        withStatus += csv[csv.find('\n', at + 1) - 2] != ',';  // lines end in CR LF
+    std::vector<CsvRecord> records;
+    CsvError error;
+    ASSERT_TRUE(ParseCsv(csv, records, error)) << error.message;
+    for (std::size_t i = 1; i < records.size(); ++i) withStatus += !records[i].fields.at(records[i].fields.size() - 2).empty();
     EXPECT_EQ(withStatus, static_cast<std::size_t>(500 - computed));
     std::remove(samples.c_str());
 }

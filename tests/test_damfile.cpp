@@ -72,7 +72,7 @@ TEST(DamFile, MenuBarAboveTheDesignsControls) {
     EXPECT_EQ(app.form1.SpeedButton2->parentWidget(), app.form1.Client);
     QStringList titles;
     for (QAction *a : app.form1.MenuBar->actions()) titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&Файл", "&Справка"}));
+    EXPECT_EQ(titles, (QStringList{"&Файл", "&Расчет", "&Справка"}));
     EXPECT_EQ(app.form1.OpenAction->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(app.form1.SaveAction->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(app.form1.CopyAction->shortcut(), QKeySequence("Ctrl+C"));

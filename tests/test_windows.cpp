@@ -26,6 +26,9 @@
 #include "platform/Jpeg.h"
 #include "widgets/WindowCentring.h"
 #include "platform/NumText.h"
+#include "calc/DamFile.h"
+#include <QClipboard>
+#include <QStyleHints>
 
 namespace {
 
@@ -153,14 +156,14 @@ TEST(MainWindow, LongResultsAreShownWhole) {
     EXPECT_TRUE(WholeTextInView(field));
     EXPECT_LT(QFontInfo(field->font()).pixelSize(), normal);
     EXPECT_GE(QFontInfo(field->font()).pixelSize(), normal - 3);
-    EXPECT_EQ(field->toolTip(), QStringLiteral("597701.133"));
+    // The tooltip holds the value in full, which the field rounds.
+    EXPECT_EQ(field->toolTip(), QString::fromStdString(numtext::FullText(app.res.QBody)));
 
     WhenModal<TForm2>([](TForm2 *f) { f->SpeedButton1->click(); });
     app.form1.SpeedButton2Click();
     for (QLineEdit *edit : app.form1.Edits) {
         EXPECT_TRUE(WholeTextInView(edit)) << edit->text().toStdString();
         EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), normal);
-        EXPECT_EQ(edit->toolTip(), edit->text().trimmed());
     }
 
     // Too long for any legible font: the first digits show, the tooltip holds all of it.
@@ -297,32 +300,208 @@ TEST(InputForm, AcceptWarnings) {
     }
 }
 
-TEST(InputForm, WhatAFailedAcceptLeavesStored) {
+// Replaces a field's text as a user does: a click into it, End, Shift+Home, then the new text
+// typed (or Backspace for none).
+void Retype(QLineEdit *edit, const QString &text) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c), {});
+}
+
+// Everything that a refused input could reach: the stored dam, the results shown and their
+// tooltips, whether a picture may be drawn, and the dam file that "Сохранить данные…" writes.
+struct Shown {
+    explicit Shown(App &app) {
+        file = DamFileText(app.dam);
+        type = app.dam.DamType;
+        calcDone = app.state.CalcDone;
+        for (QLineEdit *e : app.form1.Edits) fields << e->text() << e->toolTip();
+        plausibility = app.form1.PlausibilityText();
+    }
+    bool operator==(const Shown &) const = default;
+    std::string file;
+    DamType type;
+    bool calcDone;
+    QStringList fields;
+    QString plausibility;
+};
+
+// After a refused "Выход" the close box leaves all as it was before the form was shown; values
+// typed before the refused one do not slip through either.
+TEST(InputForm, ARefusedInputChangesNothing) {
+    struct Case {
+        const char *what;
+        std::function<void(TForm2 *)> fill;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"dam height cleared", [](TForm2 *f) { Retype(f->Edits[1], ""); }, "Ошибка ввода данных по дамбе!"},
+        {"a later field not a number", [](TForm2 *f) {
+             Retype(f->Edits[0], "9");
+             Retype(f->Edits[4], "5-");
+         }, "Ошибка ввода данных!"},
+        {"a second layer without permeability", [](TForm2 *f) {
+             Retype(f->Edits[0], "9");
+             Retype(f->Edits[14], "5");
+         }, "Ошибка ввода данных второго слоя!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        numtext::SetDecimalSeparator(".");
+        WhenModal<TForm2>([](TForm2 *f) {
+            QTest::mouseClick(f->RadioButtons[2], Qt::LeftButton);
+            QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+        });
+        QTest::mouseClick(app.form1.SpeedButton2, Qt::LeftButton);
+        ASSERT_EQ(app.Field(4), QStringLiteral("    12.723"));
+        const Shown before(app);
+
+        BoxSeen seen;
+        WhenModal<TForm2>([&](TForm2 *f) {
+            c.fill(f);
+            AnswerNextBox(&seen);
+            QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible());
+            f->close();
+        });
+        QTest::mouseClick(app.form1.SpeedButton2, Qt::LeftButton);
+        EXPECT_EQ(seen.text, QString::fromUtf8(c.message));
+        EXPECT_TRUE(Shown(app) == before) << app.Field(4).toStdString() << "\n" << DamFileText(app.dam);
+
+        // Not refused this time: the close box computes as it always has, on the same data.
+        WhenModal<TForm2>([](TForm2 *f) { f->close(); });
+        QTest::mouseClick(app.form1.SpeedButton2, Qt::LeftButton);
+        EXPECT_TRUE(Shown(app) == before);
+    }
+}
+
+// The form's texts stay as the refusal left them, and the selected type is not taken.
+TEST(InputForm, ARefusalKeepsTheFormsTexts) {
     App app;
     numtext::SetDecimalSeparator(".");
     BoxSeen seen;
     WithForm(app, [&](TForm2 *f) {
-        f->RadioButtons[2]->setChecked(true);
-        f->Edits[1]->clear();
-        f->Edits[4]->setText("x");
+        QTest::mouseClick(f->RadioButtons[2], Qt::LeftButton);
+        Retype(f->Edits[0], "7");
+        Retype(f->Edits[1], "");
         AnswerNextBox(&seen);
-        f->SpeedButton1->click();
+        QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+        EXPECT_EQ(f->Edits[0]->text(), QStringLiteral("7"));
         EXPECT_EQ(f->Edits[1]->text(), QStringLiteral("0"));
+        EXPECT_TRUE(f->Refused());
         f->close();
     });
-    EXPECT_EQ(app.dam.DamType, DamType::Pervious);
-    EXPECT_EQ(app.dam.UpSlope, 2.5);   // converted before the bad field
-    EXPECT_EQ(app.dam.UpLevel, 0);     // the bad field and those after keep their old values
-    EXPECT_EQ(app.dam.BodyK, 0);
+    EXPECT_EQ(seen.text, QStringLiteral("Ошибка ввода данных по дамбе!"));
+    EXPECT_EQ(app.dam.DamType, DamType::Impervious);
+    EXPECT_EQ(app.dam.CrestWidth, 0);
 
     WithForm(app, [&](TForm2 *f) {
-        f->RadioButtons[0]->setChecked(true);
-        f->Edits[14]->setText("5");  // a second layer without permeability, yet type 1 clears it
-        f->SpeedButton1->click();
+        EXPECT_FALSE(f->Refused());  // a new showing starts afresh
+        QTest::mouseClick(f->RadioButtons[0], Qt::LeftButton);
+        Retype(f->Edits[14], "5");  // a second layer without permeability, yet type 1 clears it
+        QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
     });
     EXPECT_EQ(app.dam.Layer2Thick, 0);
     EXPECT_EQ(app.dam.BlanketLength, 5.15);
     EXPECT_EQ(app.dam.Layer1K, 10);
+}
+
+// A double click on the form's "Выход": the first click accepts and closes the form, the second
+// lands where the main window's "Выход из программы" lies and must not end the program.
+TEST(InputForm, DoubleClickOnExitDoesNotReachTheWindowBeneath) {
+    App app;
+    app.form1.show();
+    QPoint clicked;  // global
+    WhenModal<TForm2>([&](TForm2 *f) {
+        const QPoint at = f->SpeedButton1->rect().center();
+        clicked = f->SpeedButton1->mapToGlobal(at);
+        QTest::mouseClick(f->SpeedButton1, Qt::LeftButton, {}, at);
+    });
+    QTest::mouseClick(app.form1.SpeedButton2, Qt::LeftButton);
+    ASSERT_TRUE(app.state.CalcDone);
+    // The rest of the double click, at once and at the same place, on the button beneath.
+    QToolButton *beneath = app.form1.SpeedButton1;
+    const QPoint there = beneath->mapFromGlobal(clicked);
+    ASSERT_TRUE(beneath->rect().contains(there)) << there.x() << "," << there.y();  // as the windows lie centred
+    QTest::mousePress(beneath, Qt::LeftButton, {}, there);
+    QTest::mouseDClick(beneath, Qt::LeftButton, {}, there);
+    QTest::mouseRelease(beneath, Qt::LeftButton, {}, there);
+    EXPECT_TRUE(app.form1.isVisible());
+    // A click of its own, later, acts as ever.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseClick(app.form1.SpeedButton1, Qt::LeftButton);
+    EXPECT_FALSE(app.form1.isVisible());
+}
+
+// Ctrl+C in the field that has the focus copies the five results, unless text is selected in it.
+TEST(MainWindow, CtrlCCopiesTheResultsFromTheFocusedField) {
+    App app;
+    numtext::SetDecimalSeparator(".");
+    app.form1.show();
+    WhenModal<TForm2>([](TForm2 *f) { QTest::mouseClick(f->SpeedButton1, Qt::LeftButton); });
+    QTest::mouseClick(app.form1.SpeedButton2, Qt::LeftButton);
+    QGuiApplication::clipboard()->setText("old");
+    QLineEdit *focused = app.form1.Edits[0];
+    QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied, app.form1.ResultsText());
+    EXPECT_EQ(copied.count(QLatin1Char('\n')), 5);
+    EXPECT_TRUE(copied.contains(QStringLiteral("Общий фильтрационный расход через плотину, м3/сут.\t")));
+
+    QLineEdit *qtotal = app.form1.Edits[4];
+    QTest::mouseDClick(qtotal, Qt::LeftButton, {}, QPoint(qtotal->width() - 8, qtotal->height() / 2));
+    ASSERT_TRUE(qtotal->hasSelectedText());
+    QTest::keyClick(qtotal, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), qtotal->selectedText());
+}
+
+// The banner over the illustration carries the plausibility warning of the results shown.
+TEST(MainWindow, PlausibilityWarningBesideTheResults) {
+    App app;
+    numtext::SetDecimalSeparator(".");
+    app.form1.show();
+    WhenModal<TForm2>([](TForm2 *f) { QTest::mouseClick(f->SpeedButton1, Qt::LeftButton); });
+    QTest::mouseClick(app.form1.SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(app.form1.PlausibilityBanner->isHidden());
+    EXPECT_EQ(app.form1.PlausibilityText(), QString());
+
+    WhenModal<TForm2>([](TForm2 *f) {
+        Retype(f->Edits[4], "10");  // the reservoir above a 5 m crest
+        QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+    });
+    QTest::mouseClick(app.form1.SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(app.Field(2), QStringLiteral("-3333316.534"));  // the formulas' number, as ever
+    EXPECT_TRUE(app.form1.PlausibilityBanner->isVisible());
+    EXPECT_TRUE(app.form1.PlausibilityText().contains(QStringLiteral("верхний бьеф выше гребня плотины")));
+    EXPECT_TRUE(app.form1.PlausibilityBanner->text().contains(app.form1.PlausibilityText()));
+    // It stays within the illustration and leaves the results and the buttons in view.
+    EXPECT_TRUE(app.form1.Panel1->rect().contains(app.form1.PlausibilityBanner->geometry()));
+    EXPECT_GE(app.form1.PlausibilityBanner->height(), QFontMetrics(app.form1.PlausibilityBanner->font()).height());
+}
+
+// Ctrl+I opens the input form and Ctrl+G the picture, from the "Расчет" menu.
+TEST(MainWindow, CalculationMenuKeys) {
+    App app;
+    EXPECT_EQ(app.form1.InputAction->shortcut(), QKeySequence("Ctrl+I"));
+    EXPECT_EQ(app.form1.PictureAction->shortcut(), QKeySequence("Ctrl+G"));
+    app.form1.show();
+    QApplication::setActiveWindow(&app.form1);  // offscreen windows are not activated by showing
+    BoxSeen seen;
+    AnswerNextBox(&seen);
+    QTest::keyClick(app.form1.Edits[0], Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(seen.text, QStringLiteral("Расчет не выполнен!"));
+    bool opened = false;
+    WhenModal<TForm2>([&](TForm2 *f) {
+        opened = true;
+        f->close();
+    });
+    QApplication::setActiveWindow(&app.form1);  // back from the message box
+    QTest::keyClick(app.form1.Edits[0], Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(app.state.CalcDone);
 }
 
 TEST(WindowPlacement, FrameCentredOnTheDesktop) {
