@@ -1,12 +1,14 @@
 // tervin-calc: results as the main window shows them, JSON, the command line's checks and statuses.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdlib>
 #include <string>
 
 #include "CalcTestRun.h"
+#include "calc/Csv.h"
 #include "calc/Sweep.h"
 #include "calc/UserText.h"
 #include "platform/NumText.h"
@@ -35,6 +37,46 @@ TEST(Calc, JsonHoldsExactResults) {
     // The text must read back to the very double the computation produced.
     const std::string text = run.out.substr(run.out.find("\"QBody\":") + 8);
     EXPECT_EQ(numtext::StrToFloatC(text.substr(0, text.find_first_of(",}"))), o.value("QBody").toDouble());
+}
+
+// The plausibility warning: standard error, "plausibility" in JSON, the last column of rows; the
+// numbers and the status stay the formulas' own.
+TEST(Calc, PlausibilityInEveryOutput) {
+    const std::string meaningless = "Результаты не имеют физического смысла: верхний бьеф выше гребня плотины";
+    const CalcRun fine = CalcLine("--type 3 --json");
+    ASSERT_EQ(fine.status, kCalcOk) << fine.err;
+    EXPECT_TRUE(JsonObject(fine.out).value("plausibility").isNull()) << fine.out;
+    EXPECT_EQ(fine.err, "");
+
+    const CalcRun text = CalcLine("--UpLevel 10");
+    EXPECT_EQ(text.status, kCalcOk);
+    EXPECT_NE(text.out.find("-3333316.534"), std::string::npos) << text.out;
+    EXPECT_EQ(text.err.rfind(meaningless, 0), 0u) << text.err;
+
+    const CalcRun json = CalcLine("--UpLevel 10 --json");
+    EXPECT_EQ(json.status, kCalcOk);
+    const QJsonObject o = JsonObject(json.out);
+    EXPECT_EQ(o.value("QBody").toDouble(), -3333316.5340729696);
+    EXPECT_EQ(o.value("plausibility").toString().toStdString().rfind(meaningless, 0), 0u) << json.out;
+
+    // A sweep across the crest: the rows below it are sound, those above are flagged.
+    const CalcRun csv = CalcLine("--sweep UpLevel=4:6:1");
+    EXPECT_EQ(csv.status, kCalcOk) << csv.err;
+    std::vector<CsvRecord> rows;
+    CsvError error;
+    ASSERT_TRUE(ParseCsv(csv.out, rows, error)) << error.message;
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].fields.back(), "plausibility");
+    EXPECT_EQ(rows[0].fields[rows[0].fields.size() - 2], "status");
+    EXPECT_EQ(rows[1].fields.back(), "");
+    EXPECT_EQ(rows[2].fields.back(), "");
+    EXPECT_EQ(rows[3].fields.back().rfind(meaningless, 0), 0u) << rows[3].fields.back();
+
+    const CalcRun rowsJson = CalcLine("--sweep UpLevel=4:6:1 --json");
+    const QJsonArray array = QJsonDocument::fromJson(QByteArray::fromStdString(rowsJson.out)).array();
+    ASSERT_EQ(array.size(), 3);
+    EXPECT_TRUE(array[0].toObject().value("plausibility").isNull());
+    EXPECT_TRUE(array[2].toObject().value("plausibility").toString().startsWith(QString::fromStdString(meaningless)));
 }
 
 // Every command line gets its status and its own Russian message; with --json every answer,

@@ -246,6 +246,39 @@ TEST(DamReport, PageHoldsInputsAndResultsAsFormatted) {
     EXPECT_TRUE(about.contains("(A4)")) << about.toStdString();
 }
 
+// A meaningless section's report carries the plausibility warning above its results; a clay
+// dam's discharges, which the fields round to 0.000, keep their significant digits.
+TEST(DamReport, PlausibilityBoxAndSmallValues) {
+    QTemporaryDir dir;
+    struct Case {
+        const char *file;
+        const char *inBox;     // a part of the warning box, or empty for none
+        const char *qtotal;    // the total discharge as the report writes it
+    };
+    const Case cases[] = {
+        {"type,UpLevel\n1,10\n", "Внимание! Результаты не имеют физического смысла: верхний бьеф выше гребня", "-3333316.534"},
+        {"type,BodyK\n1,0.0001\n", "", "0.00005977"},
+        {"type\n1\n", "", "5.977"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        Write(dir.filePath("d.csv"), c.file);
+        App app;
+        ASSERT_TRUE(app.form1.OpenDamFile(dir.filePath("d.csv")));
+        ASSERT_TRUE(app.form1.SaveReport(dir.filePath("r.pdf")));
+        const QString text = Simplified(PdfText(dir.filePath("r.pdf")));
+        if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed (tools/install-deps.sh installs it)";
+        if (*c.inBox) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.inBox))) << text.toStdString();
+            EXPECT_LT(text.indexOf(QStringLiteral("Внимание!")), text.indexOf(QStringLiteral("Выход пъезометрической")));
+        } else {
+            EXPECT_FALSE(text.contains(QStringLiteral("Внимание!"))) << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("Общий фильтрационный расход через плотину ") + c.qtotal))
+            << text.toStdString();
+    }
+}
+
 TEST(DamReport, NeedsAComputation) {
     QTemporaryDir dir;
     App app;

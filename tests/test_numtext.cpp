@@ -79,3 +79,17 @@ TEST(NumText, ExactTextReadsBack) {
 }
 
 }  // namespace
+
+// Three decimals unless they would read zero for a value that is not: then its first digits.
+TEST(NumText, FixedOrSignificant) {
+    numtext::SetDecimalSeparator(".");
+    const std::pair<double, const char *> cases[] = {
+        {12.7234, "12.723"}, {0, "0.000"}, {-3333316.534, "-3333316.534"}, {0.0005, "0.001"},
+        {5.97701133e-05, "0.00005977"}, {-4.4e-04, "-0.0004400"}, {7.4277e-10, "7.428e-10"}, {1e-12, "1.000e-12"},
+    };
+    for (const auto &[value, text] : cases) EXPECT_EQ(numtext::FixedOrSignificant(value, 3, 4), text) << value;
+    numtext::SetDecimalSeparator(",");
+    EXPECT_EQ(numtext::FixedOrSignificant(5.97701133e-05, 3, 4), "0,00005977");
+    EXPECT_EQ(numtext::FullText(5.97701133e-05), "5,97701133e-05");
+    numtext::SetDecimalSeparator(".");
+}
