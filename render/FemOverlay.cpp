@@ -14,7 +14,12 @@ namespace {
 constexpr double kDashPixels = 12, kGapPixels = 6;
 constexpr int kPhreaticWidth = 2;
 
-QString Fixed(double v, int width) { return QString::fromStdString(numtext::FormatFixed(v, width, 3)); }
+// Three decimals as the results show them, but a clay dam's discharge that would read 0.000
+// keeps its first significant digits.
+constexpr int kSmallValueDigits = 4;
+QString Fixed(double v, int width) {
+    return QString::fromStdString(numtext::FixedOrSignificant(v, 3, kSmallValueDigits)).rightJustified(width);
+}
 
 // Pixels per metre along x and y of the plot's current layout.
 struct PixelScale {

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "platform/Canvas.h"
+#include "platform/NumText.h"
 #include "render/Clip.h"
+#include "render/FemOverlay.h"
 #include "render/Plot.h"
 #include "render/Section.h"
 #include "seepage/DamInput.h"
@@ -110,4 +112,17 @@ int main(int argc, char **argv) {
     InstallFontSubstitutes();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The check's line of text: a clay dam's discharges keep their digits instead of reading 0.000.
+TEST(Render, FemLineKeepsSmallDischarges) {
+    numtext::SetDecimalSeparator(".");
+    SeepageResults res;
+    res.QTotal = 5.97701e-05;
+    FemOverlay clay;
+    clay.QTotal = 6.0612e-05, clay.QBody = 6.0612e-05, clay.QFound = 0, clay.ExitHeight = 1.2;
+    const QString line = FemDischargeLine(res, clay);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Проверка МКЭ: Qo =0.00006061 м3/сут. (+1.4 % к формулам)"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("Qосн =     0.000 м3/сут."))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral("Yo =  1.200 м"))) << line.toStdString();
 }
