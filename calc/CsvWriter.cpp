@@ -1,10 +1,19 @@
 // Exact numbers in CSV lines for tervin-calc.
 #include "CsvWriter.h"
 
+#include <cmath>
+
 #include "Csv.h"
 #include "FemColumns.h"
 #include "UserText.h"
 #include "platform/NumText.h"
+
+namespace {
+
+// An empty cell for a value that is no finite number, as for one not known.
+std::string CsvNumber(double v) { return std::isfinite(v) ? numtext::ExactText(v) : ""; }
+
+}  // namespace
 
 std::string CsvRowsHeader(bool fem) {
     std::vector<std::string> h{"case", "type"};
@@ -20,8 +29,8 @@ std::string CsvRowsHeader(bool fem) {
 std::string CsvRow(const CaseRow &row, bool fem) {
     std::vector<std::string> f{std::to_string(row.number)};
     f.push_back(row.inputsKnown ? std::to_string(DamTypeNumber(row.dam.DamType)) : "");
-    for (const InputField &in : kInputFields) f.push_back(row.inputsKnown ? numtext::ExactText(row.dam.*in.member) : "");
-    for (const ResultField &r : kResultFields) f.push_back(ResultKnown(row, r) ? numtext::ExactText(row.res.*r.member) : "");
+    for (const InputField &in : kInputFields) f.push_back(row.inputsKnown ? CsvNumber(row.dam.*in.member) : "");
+    for (const ResultField &r : kResultFields) f.push_back(ResultKnown(row, r) ? CsvNumber(row.res.*r.member) : "");
     if (fem)
         for (std::string &cell : FemCells(row.res, row.fem ? &*row.fem : nullptr)) f.push_back(std::move(cell));
     f.push_back(ValidUtf8(row.status));

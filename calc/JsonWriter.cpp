@@ -1,6 +1,7 @@
 // Exact numbers and valid UTF-8 in JSON for tervin-calc.
 #include "JsonWriter.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "FemColumns.h"
@@ -24,13 +25,20 @@ std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
+namespace {
+
+// JSON has no inf or nan; a value that is none of its numbers is unknown.
+std::string JsonNumber(double v) { return std::isfinite(v) ? numtext::ExactText(v) : "null"; }
+
+}  // namespace
+
 std::string JsonRow(const CaseRow &row, bool fem) {
     std::string out = "{\"case\":" + std::to_string(row.number);
     out += ",\"type\":" + (row.inputsKnown ? std::to_string(DamTypeNumber(row.dam.DamType)) : std::string("null"));
     for (const InputField &in : kInputFields)
-        out += ",\"" + std::string(in.name) + "\":" + (row.inputsKnown ? numtext::ExactText(row.dam.*in.member) : "null");
+        out += ",\"" + std::string(in.name) + "\":" + (row.inputsKnown ? JsonNumber(row.dam.*in.member) : "null");
     for (const ResultField &r : kResultFields)
-        out += ",\"" + std::string(r.name) + "\":" + (ResultKnown(row, r) ? numtext::ExactText(row.res.*r.member) : "null");
+        out += ",\"" + std::string(r.name) + "\":" + (ResultKnown(row, r) ? JsonNumber(row.res.*r.member) : "null");
     if (fem) out += ",\"fem\":" + (row.fem ? FemJson(row.res, *row.fem) : std::string("null"));
     const std::string plausibility = RowPlausibility(row);
     return out + ",\"status\":" + JsonString(row.status) +
@@ -42,7 +50,7 @@ std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std:
     std::string out = "{";
     for (const ResultField &r : kResultFields) {
         if (out.size() > 1) out += ",";
-        out += JsonString(r.name) + ":" + (extentsKnown || !IsPlotExtent(r) ? numtext::ExactText(res.*r.member) : "null");
+        out += JsonString(r.name) + ":" + (extentsKnown || !IsPlotExtent(r) ? JsonNumber(res.*r.member) : "null");
     }
     if (!warning.empty()) out += ",\"warning\":" + JsonString(warning);
     out += ",\"plausibility\":" + (plausibility.empty() ? std::string("null") : JsonString(plausibility));

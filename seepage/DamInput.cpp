@@ -1,6 +1,8 @@
 // Completion and validation of a stored input, and the field visibility of each dam type.
 #include "DamInput.h"
 
+#include <cmath>
+
 bool FieldVisibleForType(int field, DamType type) {
     if (field >= 1 && field <= 7) return true;
     const bool screen = field == 8 || field == 9;
@@ -25,6 +27,8 @@ InputCheck CompleteAndValidate(DamParams &dam) {
     if (dam.DamHeight == 0 || dam.UpLevel == 0) return InputCheck::Dam;
     if (dam.Layer2Thick != 0 && dam.Layer2K == 0) return InputCheck::Layer2;
     if (dam.Layer1Thick != 0 && dam.Layer1K == 0) return InputCheck::Layer1;
+    for (const InputField &f : kInputFields)
+        if (!std::isfinite(dam.*f.member)) return InputCheck::NotFinite;
     return InputCheck::Ok;
 }
 
@@ -34,6 +38,7 @@ const char *InputCheckMessage(InputCheck check) {
     case InputCheck::Dam: return "Ошибка ввода данных по дамбе!";
     case InputCheck::Layer2: return "Ошибка ввода данных второго слоя!";
     case InputCheck::Layer1: return "Ошибка ввода данных первого слоя!";
+    case InputCheck::NotFinite: return kInputErrorMessage;
     case InputCheck::Ok: break;
     }
     return "";

@@ -5,6 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <unistd.h>
 #include <string>
 
 #include "CalcTestRun.h"
@@ -77,6 +80,34 @@ TEST(Calc, PlausibilityInEveryOutput) {
     ASSERT_EQ(array.size(), 3);
     EXPECT_TRUE(array[0].toObject().value("plausibility").isNull());
     EXPECT_TRUE(array[2].toObject().value("plausibility").toString().startsWith(QString::fromStdString(meaningless)));
+}
+
+// A completed input that overflows is refused as the form refuses a text that is no number, and
+// no output of any mode carries "inf" or "nan".
+TEST(Calc, NoNonFiniteNumberInAnyOutput) {
+    const std::string file = testing::TempDir() + "tervin-nonfinite-" + std::to_string(::getpid()) + ".csv";
+    std::ofstream(file) << "type,UpSlope,DownSlope,UpLevel\n1,2.5,1e308,4.5\n1,1e308,1e308,-1\n6,2.5,1e308,4.5\n";
+    struct Case {
+        std::string line;
+        int status;
+    };
+    const Case cases[] = {
+        {"--type 1 --DownSlope 1e308", kCalcRefused},
+        {"--type 1 --DownSlope 1e308 --json", kCalcRefused},
+        {"--type 1 --UpSlope 1e308 --DownSlope 1e308 --UpLevel -1 --json", kCalcRefused},
+        {"--type 1 --DownSlope 1e308 --sweep CrestWidth=5:6:1 --json", kCalcSomeFailed},
+        {"--type 1 --DownSlope 1e308 --sweep CrestWidth=5:6:1", kCalcSomeFailed},
+        {"--batch " + file + " --json", kCalcSomeFailed},
+        {"--batch " + file, kCalcSomeFailed},
+    };
+    const std::regex nonFinite("\\b(inf|nan|infinity)\\b", std::regex::icase);
+    for (const Case &c : cases) {
+        const CalcRun run = CalcLine(c.line);
+        EXPECT_EQ(run.status, c.status) << c.line << "\n" << run.err;
+        EXPECT_FALSE(std::regex_search(run.out, nonFinite)) << c.line << "\n" << run.out;
+        EXPECT_NE((run.out + run.err).find("Ошибка ввода данных!"), std::string::npos) << c.line << "\n" << run.out;
+    }
+    std::remove(file.c_str());
 }
 
 // Every command line gets its status and its own Russian message; with --json every answer,

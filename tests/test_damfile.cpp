@@ -1,6 +1,8 @@
 // Dam files, the menu bar and the results on the clipboard, driven through the main window.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -140,6 +142,9 @@ TEST(DamFile, BadFilesChangeNothing) {
         {"type.csv", "type\n9\n", "строка 2, столбец type"},
         {"quote.csv", "type\n\"1\n", "строка 2"},
         {"refused.csv", "type,UpLevel\n1,0\n", "не приняты"},
+        // The blanket margin of a slope near the largest double overflows: refused, never saved.
+        {"overflow.csv", "type,DownSlope,DamHeight\n2,1e308,0.5\n", "Ошибка ввода данных!"},
+        {"nan.csv", "type,UpSlope,DownSlope,UpLevel\n1,1e308,1e308,-1\n", "Ошибка ввода данных!"},
     };
     App app;
     Write(dir.filePath("good.csv"), kDam6);
@@ -160,6 +165,37 @@ TEST(DamFile, BadFilesChangeNothing) {
         EXPECT_EQ(std::memcmp(&app.res, &res, sizeof res), 0) << c.name;
         EXPECT_EQ(app.form1.Edits[2]->text(), field) << c.name;
         EXPECT_TRUE(app.state.CalcDone);
+    }
+}
+
+// Whatever the completion makes of the largest values a file may hold, a saved file opens again
+// to the same bits.
+TEST(DamFile, CompletionEdgesRoundTrip) {
+    QTemporaryDir dir;
+    const char *files[] = {
+        "type,DownSlope,DamHeight\n2,1e307,0.5\n",
+        "type,UpSlope,DownSlope,UpLevel\n1,-1.7e308,1.7e308,1\n",
+        "type,CrestWidth,ScreenThick\n2,1.7e308,-1.7e308\n",
+        "type,BlanketLength,DownSlope\n6,1.7e308,1.7e308\n",
+        "type,DownSlope\n1,4.9e-324\n",
+    };
+    for (const char *bytes : files) {
+        SCOPED_TRACE(bytes);
+        Write(dir.filePath("in.csv"), bytes);
+        // Refusals and the computation's faults alike answer with a message box.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Ok)->click();
+        });
+        answer.start(10);
+        App a;
+        ASSERT_TRUE(a.form1.OpenDamFile(dir.filePath("in.csv")));
+        for (const InputField &f : kInputFields) EXPECT_TRUE(std::isfinite(a.dam.*f.member)) << f.name;
+        ASSERT_TRUE(a.form1.SaveDamFile(dir.filePath("out.csv")));
+        App b;
+        ASSERT_TRUE(b.form1.OpenDamFile(dir.filePath("out.csv")));
+        EXPECT_TRUE(SameBits(a.dam, b.dam));
     }
 }
 

@@ -289,6 +289,11 @@ TEST(DamInput, CompletionAndChecks) {
         {[](DamParams &d) { d.DamType = DamType::Pervious; d.Layer2Thick = 1; d.Layer1K = 0; }, InputCheck::Layer2},
         {[](DamParams &d) { d.DamType = DamType::PerviousScreen; d.Layer1K = 0; }, InputCheck::Layer1},
         {[](DamParams &d) { d.DamType = DamType::PerviousScreenBlanket; }, InputCheck::Ok},
+        // A blanket margin that overflows (inf) or is inf − inf (nan); a designed refusal comes first.
+        {[](DamParams &d) { d.DownSlope = 1e308; }, InputCheck::NotFinite},
+        {[](DamParams &d) { d.UpSlope = 1e308; d.DownSlope = 1e308; d.UpLevel = -1; }, InputCheck::NotFinite},
+        {[](DamParams &d) { d.DownSlope = 1e308; d.DamHeight = 0; }, InputCheck::Dam},
+        {[](DamParams &d) { d.DamType = DamType::PerviousScreenBlanket; d.DownSlope = 1e308; }, InputCheck::Ok},
     };
     for (const auto &[tweak, expected] : cases) {
         DamParams d;
@@ -298,6 +303,7 @@ TEST(DamInput, CompletionAndChecks) {
         EXPECT_EQ(CompleteAndValidate(d), expected);
     }
     EXPECT_STREQ(InputCheckMessage(InputCheck::Layer1), "Ошибка ввода данных первого слоя!");
+    EXPECT_STREQ(InputCheckMessage(InputCheck::NotFinite), "Ошибка ввода данных!");
 }
 
 TEST(DamInput, FieldVisibility) {
