@@ -27,6 +27,9 @@ struct FemFigures {
 
 fem::FemOptions FemOptionsOf(const FemSettings &settings);
 
+// The error of a row's check that ran out of memory; the rows after it go on.
+inline constexpr const char *kFemNoMemory = "Проверка МКЭ не выполнена: не хватило памяти";
+
 // Solves the computed dam's section, placed as a picture `plotXmax` metres wide places it (0 when
 // the picture's extents are not known); a refusal or a failure of the check becomes the Russian
 // text in `error`.

@@ -16,3 +16,5 @@ std::string RowWriter::Next(const std::string &body) {
 }
 
 std::string RowWriter::End() const { return json_ ? "\n]\n" : ""; }
+
+std::string RowWriter::Close(const std::string &failure) { return json_ ? Next(failure) + End() : ""; }

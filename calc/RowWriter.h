@@ -15,6 +15,10 @@ public:
     // The next row's text from its body, in output order.
     std::string Next(const std::string &body);
     std::string End() const;
+    // What ends rows cut short by `failure` (a JSON object): in JSON the failure as the array's
+    // last element and the array closed, so that the output stays valid; in CSV nothing, the
+    // failure being told on standard error.
+    std::string Close(const std::string &failure);
 
 private:
     bool json_;

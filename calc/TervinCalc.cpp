@@ -83,6 +83,10 @@ public:
         if (!o_.out.empty() && !outFile_.Open(o_.out)) return Report(kCalcFileError, "error", OutFailure(outFile_.Error()));
         if (!o_.samples.empty() && !samples_.Open(o_.samples)) return SamplesFailure();
         if (!o_.plot.empty() && !plot_.Open(o_.plot)) return PlotFailure();
+        // With files beside it, standard output waits until they are all in place: a late failure
+        // of one of them is then the only thing printed.
+        holdOutput_ = o_.out.empty() &&
+                      (!o_.samples.empty() || !o_.plot.empty() || !o_.picture.empty() || !o_.report.empty());
 
         int status = kCalcOk;
         switch (o_.mode) {
@@ -93,13 +97,26 @@ public:
         case kModeMonteCarlo: status = MonteCarlo(); break;
         }
         if (status != kCalcOk && status != kCalcSomeFailed && status != kCalcFemFailed) return status;  // reported, files dropped
+        if (!o_.plot.empty() && !plot_.Write(io_.plot(plotData_))) return PlotFailure();
+        // Every file whole on the disk first, so that a full disk replaces none of them; then
+        // all are put in place; standard output last.
+        if (!o_.samples.empty() && !samples_.Flush()) return SamplesFailure();
+        if (!o_.plot.empty() && !plot_.Flush()) return PlotFailure();
+        if (!o_.picture.empty() && !picture_.Flush()) return PictureFailure();
+        if (!o_.report.empty() && !report_.Flush()) return ReportFailure();
+        if (!o_.out.empty() && !outFile_.Flush()) return Report(kCalcFileError, "error", OutFailure(outFile_.Error()));
         if (!o_.samples.empty() && !samples_.Commit()) return SamplesFailure();
-        if (!o_.plot.empty()) {
-            if (!plot_.Write(io_.plot(plotData_)) || !plot_.Commit()) return PlotFailure();
-        }
+        if (!o_.plot.empty() && !plot_.Commit()) return PlotFailure();
+        if (!o_.picture.empty() && !picture_.Commit()) return PictureFailure();
+        if (!o_.report.empty() && !report_.Commit()) return ReportFailure();
         if (!o_.out.empty()) {
             if (const std::string failure = fileSink_.Finish(); !failure.empty())
                 return Report(kCalcFileError, "error", OutFailure(failure));
+        }
+        if (holdOutput_) {
+            holdOutput_ = false;
+            io_.out.Write(held_.Text());
+            held_.Clear();
         }
         return Finish(status);
     }
@@ -109,7 +126,10 @@ public:
     int OutOfMemory() { return Report(kCalcNoMemory, "error", "Не хватило памяти"); }
 
 private:
-    TextSink &Output() { return o_.out.empty() ? io_.out : fileSink_; }
+    TextSink &Output() {
+        if (!o_.out.empty()) return fileSink_;
+        return holdOutput_ ? static_cast<TextSink &>(held_) : io_.out;
+    }
 
     std::string OutFailure(const std::string &reason) const {
         return o_.out.empty() ? "Не удалось записать стандартный вывод: " + reason
@@ -215,12 +235,21 @@ private:
 
     // A run that ends without its output: the message on standard error, and in JSON on
     // standard output when JSON was asked for.
+    // Rows already on standard output end with the failure as their array's last element, so
+    // that the JSON stays valid; held output is dropped unprinted.
     int Report(int status, const char *key, const std::string &text) {
         outFile_.Cancel();
         picture_.Cancel();
         report_.Cancel();
+        samples_.Cancel();
+        plot_.Cancel();
+        held_.Clear();
+        const bool rowsOnStdout = openRows_ && o_.out.empty() && !holdOutput_;
+        holdOutput_ = false;
         io_.err.Write(text + "\n");
-        if (o_.json) io_.out.Write(std::string("{").append(JsonString(key)).append(":").append(JsonString(text)).append("}\n"));
+        const std::string object = std::string("{").append(JsonString(key)).append(":").append(JsonString(text)).append("}");
+        if (o_.json) io_.out.Write(rowsOnStdout ? openRows_->Close(object) : object + "\n");
+        openRows_ = nullptr;
         return Finish(status);
     }
 
@@ -256,12 +285,12 @@ private:
                 picture_.Cancel();
                 return Report(kCalcFileError, "error", "Рисунок не может быть построен без графической части программы");
             }
-            if (!picture_.Write(io_.picture(o_.dam, res, o_.width, o_.height, o_.picture)) || !picture_.Commit())
+            if (!picture_.Write(io_.picture(o_.dam, res, o_.width, o_.height, o_.picture)))
                 return PictureFailure();
         }
         if (!o_.report.empty()) {
             if (!io_.report) return Report(kCalcFileError, "error", "Отчет не может быть построен без графической части программы");
-            if (!report_.Write(io_.report(o_.dam, res)) || !report_.Commit()) return ReportFailure();
+            if (!report_.Write(io_.report(o_.dam, res))) return ReportFailure();
         }
         const std::string plausibility = PlausibilityWarning(o_.dam, &res);
         if (!o_.fem) {
@@ -308,7 +337,13 @@ private:
     static void ComputeRow(CaseRow &row, bool asStored, bool fem, const FemSettings &femSettings) {
         RunCase(row, asStored);
         if (!fem || !row.computed) return;
-        row.fem = RunFem(row.dam, row.extentsKnown ? row.res.PlotXmax : 0, femSettings);
+        try {
+            row.fem = RunFem(row.dam, row.extentsKnown ? row.res.PlotXmax : 0, femSettings);
+        } catch (const std::bad_alloc &) {
+            // The check's memory is all freed by now: this row says so and the rest go on.
+            row.fem = FemFigures{};
+            row.fem->error = kFemNoMemory;
+        }
         if (!row.fem->error.empty()) row.status += (row.status.empty() ? "" : "; ") + row.fem->error;
     }
 
@@ -360,6 +395,7 @@ private:
         if (auto p = cases.ReadHeader()) return in.Failed() ? unreadable("прочитать") : problem(*p);
         RowWriter writer(o_.json, o_.fem);
         Output().Write(writer.Begin());
+        openRows_ = &writer;
         // Rows are read, computed on every thread and written in file order, a bounded number
         // in flight at once, so that memory stays flat however long the file is.
         const bool asStored = o_.asStored, fem = o_.fem;
@@ -380,6 +416,7 @@ private:
         if (cases.Problem()) return problem(*cases.Problem());
         if (!tally.total && io_.progress) io_.progress(tally.done, tally.done);  // the total, now known
         Output().Write(writer.End());
+        openRows_ = nullptr;
         if (!Output().Failure().empty()) return OutputStopped();
         return Tallied(tally);
     }
@@ -387,6 +424,7 @@ private:
     int Sweep() {
         RowWriter writer(o_.json, o_.fem);
         Output().Write(writer.Begin());
+        openRows_ = &writer;
         Tally tally;
         tally.total = o_.sweep.count;
         auto compute = [this, &writer](std::size_t i) {
@@ -416,6 +454,7 @@ private:
                                 " от " + numtext::FloatToStrG(o_.sweep.from) + " до " +
                                 numtext::FloatToStrG(o_.sweep.Value(o_.sweep.count - 1));
         Output().Write(writer.End());
+        openRows_ = nullptr;
         if (!Output().Failure().empty()) return OutputStopped();
         return Tallied(tally);
     }
@@ -525,6 +564,9 @@ private:
     FileOut outFile_, picture_;
     FileOut report_;
     FileSink fileSink_{outFile_};
+    StringSink held_;  // standard output until the files beside it are in place
+    bool holdOutput_ = false;
+    RowWriter *openRows_ = nullptr;  // rows begun on the output and not yet ended
     bool stdoutReported_ = false;  // its failure is told once
 };
 

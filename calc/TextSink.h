@@ -21,6 +21,7 @@ public:
     std::string Finish() override { return {}; }
     std::string Failure() const override { return {}; }
     const std::string &Text() const { return text_; }
+    void Clear() { text_.clear(); }
 
 private:
     std::string text_;

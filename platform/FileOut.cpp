@@ -96,6 +96,16 @@ bool FileOut::Write(std::string_view bytes) {
     return !Failed();
 }
 
+bool FileOut::Flush() {
+    if (!file_ || Failed()) return false;
+    errno = 0;
+    if (std::fflush(file_) != 0) Fail(errno);
+#ifndef _WIN32
+    if (!temp_.empty() && !Failed() && ::fsync(::fileno(file_)) != 0) Fail(errno);
+#endif
+    return !Failed();
+}
+
 bool FileOut::Commit() {
     if (!file_ || Failed()) {
         Cancel();

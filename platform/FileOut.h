@@ -20,6 +20,10 @@ public:
     bool Open(const std::string &path);
     // False once anything has failed; nothing more is written then.
     bool Write(std::string_view bytes);
+    // Puts everything written so far on the disk, in the temporary file, without replacing the
+    // target: several files can so be made sure of before any old one is replaced. False with
+    // Error() on a shortfall (a full disk); Commit() then fails too.
+    bool Flush();
     // Flushes and closes, gives a replacement the old file's permissions (and owner, where the
     // system has owners), and puts it in place of the target. False with Error() on any
     // shortfall: the temporary file is removed and the old file stays byte for byte.

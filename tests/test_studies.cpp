@@ -548,7 +548,8 @@ TEST(MonteCarlo, FailuresAreGroupedByTheirMessageMostFrequentFirst) {
     });
     ASSERT_EQ(s.failures.size(), 2u);
     EXPECT_EQ(s.failures[0].message, kHeadTooLargeMessage);
-    EXPECT_EQ(s.failures[1].message, "Floating point overflow");
+    // Crest widths beyond the largest double: the form's refusal of a number that is none.
+    EXPECT_EQ(s.failures[1].message, "Ошибка ввода данных!");
     EXPECT_GT(s.failures[0].count, s.failures[1].count);
     EXPECT_EQ(s.failures[0].count + s.failures[1].count, refusedOrFaulted);
     EXPECT_EQ(s.computed + refusedOrFaulted, 2000u);
