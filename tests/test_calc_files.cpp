@@ -8,14 +8,18 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "CalcTestRun.h"
+#include "calc/FemColumns.h"
 
 namespace {
 
@@ -209,3 +213,96 @@ TEST(CalcFiles, AReplacedFileKeepsItsMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole of standard output is one JSON value.
+bool ValidJson(const std::string &text) {
+    QJsonParseError error;
+    QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    return error.error == QJsonParseError::NoError;
+}
+
+}  // namespace
+
+// A file beside standard output that fails late (a full device) leaves every old file, and the
+// output is the failure alone: no summary or rows before it.
+TEST(CalcFiles, ALateFileFailurePrintsOnlyTheFailure) {
+    if (!std::ifstream("/dev/full").good()) GTEST_SKIP() << "no /dev/full here";
+    QTemporaryDir dir, devices;
+    const std::string keep = dir.filePath("keep.csv").toStdString();
+    // The full device under the names a plot and a report must have.
+    const std::string png = devices.filePath("full.png").toStdString(), pdf = devices.filePath("full.pdf").toStdString();
+    ASSERT_EQ(::symlink("/dev/full", png.c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/full", pdf.c_str()), 0);
+    struct Case {
+        std::string args;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"--type 3 --monte-carlo 100 --vary BodyK=lognormal:10:2 --plot " + png, "Не удалось записать график"},
+        {"--type 3 --sweep BodyK=1:50:1 --plot " + png, "Не удалось записать график"},
+        {"--type 3 --monte-carlo 100 --vary BodyK=lognormal:10:2 --samples /dev/full", "Не удалось записать файл испытаний"},
+        {"--type 3 --monte-carlo 100 --vary BodyK=lognormal:10:2 --samples " + keep + " --out /dev/full",
+         "Не удалось записать файл"},
+        {"--type 6 --picture " + keep + " --report " + pdf, "Не удалось записать отчет"},
+    };
+    for (const Case &c : cases) {
+        for (const bool json : {true, false}) {
+            SCOPED_TRACE(c.args + (json ? " --json" : ""));
+            WriteFile(keep, "old\n");
+            const CalcRun run = Exe(c.args + (json ? " --json" : ""));
+            EXPECT_EQ(run.status, kCalcFileError) << run.err;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+            if (json) {
+                EXPECT_TRUE(ValidJson(run.out)) << run.out;
+                EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object().contains("error")) << run.out;
+            } else {
+                EXPECT_EQ(run.out, "");
+            }
+            EXPECT_EQ(ReadAll(keep), "old\n");
+            EXPECT_EQ(Names(dir.path().toStdString()), std::vector<std::string>{"keep.csv"});
+        }
+    }
+}
+
+// A batch read from a pipe finds its bad row only after the rows before it are out: the JSON
+// array is closed with the failure as its last element.
+TEST(CalcFiles, APipedBatchWithABadRowStaysValidJson) {
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath("pipe").toStdString(), file = dir.filePath("rows.csv").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    WriteFile(file, "type,BodyK\n1,5\n2,6\n3,7,8\n4,1\n");
+    const std::string feed = "cat " + file + " >" + fifo + " &";
+    const CalcRun run = Exe("--batch " + fifo + " --json", feed);
+    EXPECT_EQ(run.status, 6) << run.err;
+    ASSERT_TRUE(ValidJson(run.out)) << run.out;
+    const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).array();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toObject().value("type").toInt(), 1);
+    EXPECT_TRUE(rows[2].toObject().value("error").toString().contains(QStringLiteral("строка 4"))) << run.out;
+    // Without JSON the rows stand as they are and the failure goes to standard error.
+    const CalcRun csv = Exe("--batch " + fifo, feed);
+    EXPECT_EQ(csv.status, 6);
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 3);
+    EXPECT_NE(csv.err.find("строка 4"), std::string::npos) << csv.err;
+}
+
+// A row whose check runs out of memory says so in its status; the rows after it go on.
+TEST(CalcFiles, ARowsCheckOutOfMemoryIsThatRowsStatus) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+#else
+    // A 2 m dam's check fits in the limit, a 12 m dam's at the same element size does not.
+    const CalcRun run = Exe("--type 1 --UpLevel 1.5 --sweep DamHeight=2:12:10 --fem --fem-size 0.1 --threads 1 --json",
+                            "ulimit -v 230000;");
+    ASSERT_TRUE(ValidJson(run.out)) << run.out.substr(0, 300) << "\n" << run.err;
+    const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).array();
+    ASSERT_EQ(rows.size(), 2) << run.err;
+    EXPECT_GT(rows[0].toObject().value("fem").toObject().value("QTotal").toDouble(), 0);
+    if (!rows[1].toObject().value("fem").toObject().contains("error")) GTEST_SKIP() << "the larger check fitted in the limit here";
+    EXPECT_EQ(rows[1].toObject().value("status").toString(), QString::fromUtf8(kFemNoMemory));
+    EXPECT_GT(rows[1].toObject().value("QTotal").toDouble(), 0);  // the closed form's row stays
+    EXPECT_EQ(run.status, kCalcSomeFailed) << run.err;
+#endif
+}
