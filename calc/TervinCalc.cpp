@@ -124,6 +124,12 @@ public:
     // What is left once the memory has run out: the temporary files are dropped, and the
     // message is short.
     int OutOfMemory() { return Report(kCalcNoMemory, "error", "Не хватило памяти"); }
+    int OutOfResources(const std::string &what) {
+        const bool thread = what.find("pthread_create") != std::string::npos || what.find("thread") != std::string::npos;
+        return Report(kCalcNoMemory, "error",
+                      thread ? "Система не дала запустить потоки вычислений; задайте меньше потоков (--threads)"
+                             : "Не хватило ресурсов системы для расчета");
+    }
 
 private:
     TextSink &Output() {
@@ -578,6 +584,10 @@ int RunCalc(const std::vector<std::string> &args, CalcIo &io) {
         return command.Execute(args);
     } catch (const std::bad_alloc &) {
         return command.OutOfMemory();
+    } catch (const std::exception &e) {
+        // The thread library's refusal of a thread reaches here (its text is English): the run
+        // ends as when memory runs out, with the temporary files dropped.
+        return command.OutOfResources(e.what());
     }
 }
 

@@ -20,8 +20,11 @@ namespace studies {
 inline constexpr int kMaxThreads = 256;
 
 // The threads a map runs on: `requested` when it is 1 to kMaxThreads, kMaxThreads above that,
-// and every core of the machine for 0 or less.
+// and every core of the machine for 0 or less; fewer when the system will not start that many.
 int ResolveThreads(int requested);
+
+// Of `wanted` threads (the caller's included), as many as the system starts now.
+int ThreadsTheSystemGives(int wanted);
 
 // The cores of the machine as the thread library sees them (at least 1).
 int AvailableThreads();

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -305,4 +306,38 @@ TEST(CalcFiles, ARowsCheckOutOfMemoryIsThatRowsStatus) {
     EXPECT_GT(rows[1].toObject().value("QTotal").toDouble(), 0);  // the closed form's row stays
     EXPECT_EQ(run.status, kCalcSomeFailed) << run.err;
 #endif
+}
+
+// A user allowed a handful of processes asks for more threads than that: the study runs on the
+// threads the system gives (the same numbers on any count), or ends with status 9; never an abort.
+TEST(CalcFiles, ARefusedThreadIsNoCrash) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user, whose process limit holds";
+    QTemporaryDir dir;
+    ::chmod(dir.path().toLocal8Bit().constData(), 0777);
+    const std::string out = dir.filePath("out.json").toStdString(), err = dir.filePath("err.txt").toStdString();
+    const std::string file = dir.filePath("res.csv").toStdString();
+    for (const rlim_t limit : {rlim_t(5), rlim_t(1)}) {
+        SCOPED_TRACE(limit);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(120);
+            const rlimit few{limit, limit};
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::setrlimit(RLIMIT_NPROC, &few) != 0) ::_exit(121);
+            ::execl(TERVIN_CALC_EXE, TERVIN_CALC_EXE, "--type", "3", "--monte-carlo", "3000", "--vary",
+                    "BodyK=lognormal:10:2", "--threads", "8", "--json", "--out", file.c_str(), static_cast<char *>(nullptr));
+            ::_exit(122);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": " << ReadAll(err);
+        ASSERT_LT(WEXITSTATUS(status), 120) << "the child could not be set up";
+        EXPECT_TRUE(WEXITSTATUS(status) == kCalcOk || WEXITSTATUS(status) == kCalcNoMemory) << ReadAll(err);
+        if (WEXITSTATUS(status) == kCalcOk) {
+            EXPECT_EQ(ReadAll(file), Calc(calctest::Args("--type 3 --monte-carlo 3000 --vary BodyK=lognormal:10:2 --json")).out);
+        }
+        for (const std::string &name : Names(dir.path().toStdString())) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        std::remove(file.c_str());
+    }
 }
