@@ -54,7 +54,7 @@ QByteArray EncodeSectionPicture(const QImage &picture, const DamParams &dam, con
     svg.setDescription(QStringLiteral("Поперечное сечение плотины с кривой депрессии"));
     QPainter painter;
     if (!painter.begin(&svg)) return {};
-    DrawSectionVectors(painter, dam, res, picture.size(), layers);
-    painter.end();
+    const bool drawn = DrawSectionVectors(painter, dam, res, picture.size(), layers);
+    if (!painter.end() || !drawn) return {};
     return bytes;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPainter>
+
 #include "platform/NumText.h"
 #include "render/Plot.h"
 #include "seepage/SectionGeometry.h"
@@ -170,10 +172,12 @@ QImage DrawSectionPicture(const DamParams &dam, const SeepageResults &res, QSize
     return plot.Picture();
 }
 
-void DrawSectionVectors(QPainter &painter, const DamParams &dam, const SeepageResults &res, QSize size,
+bool DrawSectionVectors(QPainter &painter, const DamParams &dam, const SeepageResults &res, QSize size,
                         const SectionLayers &layers) {
+    if (!painter.isActive()) return false;
     Plot plot(kGraphDesignSize);
     DrawWholeSection(plot, dam, res, size, layers, &painter);
-    plot.Picture();
+    const bool drawn = !plot.Picture().isNull() && painter.isActive();
     plot.Canvas().SetVectorCopy(nullptr);
+    return drawn;
 }

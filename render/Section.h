@@ -45,6 +45,8 @@ struct SectionLayers {
 // `size` pixels: the one drawing of the window and of the command line.
 QImage DrawSectionPicture(const DamParams &dam, const SeepageResults &res, QSize size,
                           const SectionLayers &layers = {});
-// The same drawing as vectors on `painter` (an SVG or PDF page), in the pixels of `size`.
-void DrawSectionVectors(QPainter &painter, const DamParams &dam, const SeepageResults &res, QSize size,
-                        const SectionLayers &layers = {});
+// The same drawing as vectors on `painter` (an SVG or PDF page), in the pixels of `size`. False
+// when nothing could be drawn: the painter is not active, or the raster copy the drawing also
+// makes could not be had (no memory for it); the page is then not to be kept.
+[[nodiscard]] bool DrawSectionVectors(QPainter &painter, const DamParams &dam, const SeepageResults &res, QSize size,
+                                      const SectionLayers &layers = {});

@@ -140,11 +140,11 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     p.translate(x, y);
     p.scale(scale, scale);
     p.setClipRect(QRect(QPoint(0, 0), kReportPictureSize));
-    DrawSectionVectors(p, dam, res, kReportPictureSize);
+    if (!DrawSectionVectors(p, dam, res, kReportPictureSize)) return {};
     p.restore();
     p.setPen(QPen(Qt::black, Points(0.5)));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(x, y, kReportPictureSize.width() * scale, kReportPictureSize.height() * scale));
-    p.end();
+    if (!p.end()) return {};
     return bytes;
 }

@@ -287,12 +287,16 @@ TEST(Calc, OutOfMemoryIsAStatus) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
 #else
-    const std::string path = testing::TempDir() + "tervin-huge.bmp";
-    const CalcRun run = Exe("--size 10000x10000 --picture " + path + " --json", "ulimit -v 600000;");
-    EXPECT_EQ(run.status, kCalcNoMemory) << run.err;
-    EXPECT_EQ(run.err, "Не хватило памяти\n");
-    EXPECT_EQ(run.out, "{\"error\":\"Не хватило памяти\"}\n");
-    EXPECT_FALSE(std::ifstream(path).good());
+    // An SVG is drawn as vectors, but beside a raster copy: without memory for that, not an empty page.
+    for (const char *name : {"tervin-huge.bmp", "tervin-huge.svg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = testing::TempDir() + name;
+        const CalcRun run = Exe("--type 7 --size 10000x10000 --picture " + path + " --json", "ulimit -v 600000;");
+        EXPECT_EQ(run.status, kCalcNoMemory) << run.err;
+        EXPECT_EQ(run.err, "Не хватило памяти\n");
+        EXPECT_EQ(run.out, "{\"error\":\"Не хватило памяти\"}\n");
+        EXPECT_FALSE(std::ifstream(path).good());
+    }
 #endif
 }
 
