@@ -20,6 +20,7 @@
 #include "widgets/MsgBox.h"
 #include "platform/NumText.h"
 #include "platform/Ticks.h"
+#include "widgets/FixedSize.h"
 #include "widgets/WindowCentring.h"
 #include "text/Captions.h"
 #include "seepage/DamInput.h"
@@ -92,7 +93,7 @@ TForm1::TForm1(DamParams &dam, SeepageResults &res, AppState &state, unsigned pa
     ModalClickGuard::Install();
     Edits[0]->setFocus();
     // The window grows by the menu bar's height; the design's controls keep their places under it.
-    setFixedSize(582, 452 + MenuBar->height());
+    FixWindowSize(this, {582, 452 + MenuBar->height()});
     FormCreate(pauseSeconds);
 }
 

@@ -6,13 +6,14 @@
 #include <QToolButton>
 
 #include "widgets/Controls.h"
+#include "widgets/FixedSize.h"
 #include "widgets/WindowCentring.h"
 
 TForm4::TForm4(QWidget *parent)
     : QDialog(parent, kDialogBorder) {
     setObjectName("Form4");
     setWindowTitle(QStringLiteral("  О программе и авторе"));
-    setFixedSize(370, 411);
+    FixWindowSize(this, {370, 411});
     WindowCentring::Install(this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");

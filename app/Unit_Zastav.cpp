@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "platform/Jpeg.h"
+#include "widgets/FixedSize.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr unsigned long kExposePollMs = 5;
 TZastav::TZastav(QWidget *owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("Zastav");
-    setFixedSize(462, 326);
+    FixWindowSize(this, {462, 326});
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -102,19 +102,23 @@ SolverSettings SolverSettingsFor(const DamParams &dam, const FemOptions &options
 }
 
 FemResult CheckSection(const DamParams &dam, const FemOptions &options) {
+    FemProgress *const progress = options.progress;
+    if (progress) progress->stage = FemProgress::Model;
     const SectionModel model(dam, options);
     if (options.cancel && options.cancel->load()) throw FemError("Расчет МКЭ прерван!");
 
     FemResult r;
+    if (progress) progress->stage = FemProgress::Meshing;
     r.mesh = MeshSection(model.Plan());
     const FemMesh &mesh = r.mesh;
     std::vector<double> k(mesh.triangles.size());
     for (std::size_t e = 0; e < k.size(); ++e) k[e] = model.Permeability(mesh.zones[e]);
     const std::vector<NodeCondition> cond = model.Conditions(mesh);
     SeepageSolver solver(mesh, k, cond, SolverSettingsFor(dam, options));
-    SolverState st = solver.Solve(options.cancel);
+    SolverState st = solver.Solve(options.cancel, progress);
     if (!st.converged)
         throw FemError("Итерации МКЭ по свободной поверхности не сошлись: попробуйте другой размер элемента!");
+    if (progress) progress->stage = FemProgress::Results;
 
     r.head = st.head;
     r.nodeInflow = st.inflow;

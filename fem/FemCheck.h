@@ -7,6 +7,7 @@
 
 #include "fem/FemError.h"
 #include "fem/FemMesh.h"
+#include "fem/FemProgress.h"
 #include "fem/SeepageSolver.h"
 #include "seepage/DamParams.h"
 #include "seepage/SectionGeometry.h"
@@ -30,6 +31,8 @@ struct FemOptions {
     double transition = 0;
     // Checked between iterations: when it becomes true the check stops with FemError.
     const std::atomic<bool> *cancel = nullptr;
+    // Kept up to date as the check goes, for a window that shows it; none: nothing is reported.
+    FemProgress *progress = nullptr;
     // The rest of the iteration's settings; its two transition widths are set from `transition`.
     SolverSettings solver;
 };

@@ -423,7 +423,7 @@ Eigen::VectorXd SeepageSolver::SolveStep(double tolerance, bool picardStep, Solv
     return step;
 }
 
-SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
+SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *progress) {
     const int n = NodeCount();
     SolverState st;
     st.head.assign(n, 0.0);
@@ -474,8 +474,13 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel) {
             }
         r.norm = std::sqrt(r.norm);
     };
+    if (progress) progress->stage = FemProgress::Iterating;
     for (int it = 1; it <= settings_.maxIterations; ++it) {
         if (cancel && cancel->load()) throw FemError(kCancelledMessage);
+        if (progress) {
+            progress->iteration = it;
+            progress->transition = width;
+        }
         Hold(held, st.faceWet);
         const bool newton = newtonAsked && !(width > target && it - stageStart <= kWidePicardSteps);
         const bool picardStep = !newton || it == 1;

@@ -12,6 +12,7 @@
 #include <Eigen/SparseLU>
 
 #include "fem/FemMesh.h"
+#include "fem/FemProgress.h"
 
 namespace fem {
 
@@ -91,8 +92,9 @@ public:
                   SolverSettings settings = {});
 
     // Iterates to the tolerance or to maxIterations. Throws FemError when a system cannot be
-    // factorised, or when *cancel becomes true between two steps.
-    SolverState Solve(const std::atomic<bool> *cancel = nullptr);
+    // factorised, or when *cancel becomes true between two steps. `progress`, when given, is told
+    // the iteration stage, each step and the transition width.
+    SolverState Solve(const std::atomic<bool> *cancel = nullptr, FemProgress *progress = nullptr);
 
     // The system of the last step of `state`, assembled once; Factorise() then factorises it with
     // the sparse LU a step falls back on: the unit in which the cost of the iteration is measured.

@@ -34,13 +34,25 @@ void TGrFunction::paintEvent(QPaintEvent *) {
     {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawImage(rect(), picture);
+        // On a screen of more pixels than points a picture made for it goes to the screen pixel
+        // for pixel; scaled into rect() its rounded size would blur it.
+        if (picture.devicePixelRatio() != 1 && PictureFits()) p.drawImage(QPointF(0, 0), picture);
+        else p.drawImage(rect(), picture);
     }
-    if (firstPaint_) {
-        firstPaint_ = false;
-        Redraw();
-        update();
-    }
+    FinishFirstPaint();
+}
+
+void TGrFunction::FinishFirstPaint() {
+    if (!firstPaint_) return;
+    firstPaint_ = false;
+    Redraw();
+    update();
+}
+
+bool TGrFunction::PictureFits() const {
+    const QImage &picture = plot_.PictureAsIs();
+    return picture.size() == Plot::PixelSizeOf(size(), devicePixelRatioF()) &&
+           picture.devicePixelRatio() == devicePixelRatioF();
 }
 
 void TGrFunction::CalcLayout() { Synced().CalcLayout(); }

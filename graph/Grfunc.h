@@ -60,6 +60,10 @@ public:
     // The drawing state behind the control, at the control's size.
     Plot &GetPlot() { return Synced(); }
     bool FirstPaintPending() const { return firstPaint_; }
+    // What the first paint does, now: something drawn after it is then not erased by it.
+    void FinishFirstPaint();
+    // Whether the picture is made for the control's size and its screen's pixel density.
+    bool PictureFits() const;
 
     int Column(double x) const;
     int Row(double y) const;
@@ -71,6 +75,7 @@ private:
     void Redraw();
     Plot &Synced() {
         plot_.SetSize(size());
+        plot_.SetPixelRatio(devicePixelRatioF());
         return plot_;
     }
 

@@ -14,6 +14,7 @@
 #include "widgets/Controls.h"
 #include "widgets/MsgBox.h"
 #include "platform/NumText.h"
+#include "widgets/FixedSize.h"
 #include "widgets/WindowCentring.h"
 #include "text/Captions.h"
 #include "text/InputCaptions.h"
@@ -49,7 +50,7 @@ TForm2::TForm2(DamParams &dam, const AppState &state, QWidget *parent)
       dam_(dam), state_(state) {
     setObjectName("Form2");
     setWindowTitle(QStringLiteral("  Ввод исходных данных"));
-    setFixedSize(749, 467);
+    FixWindowSize(this, {749, 467});
     WindowCentring::Install(this);
     BuildControls();
     FormCreate();

@@ -9,12 +9,14 @@
 
 namespace {
 
-FemRun::Outcome Check(DamParams dam, double plotXmax, std::shared_ptr<std::atomic<bool>> cancel) {
+FemRun::Outcome Check(DamParams dam, double plotXmax, std::shared_ptr<std::atomic<bool>> cancel,
+                      std::shared_ptr<fem::FemProgress> progress) {
     FemRun::Outcome out;
     try {
         fem::FemOptions options;
         options.plotXmax = plotXmax;
         options.cancel = cancel.get();
+        options.progress = progress.get();
         out.overlay = FemOverlayOf(fem::CheckSection(dam, options));
         out.ok = true;
     } catch (const fem::FemError &e) {
@@ -32,7 +34,7 @@ FemRun::Outcome Check(DamParams dam, double plotXmax, std::shared_ptr<std::atomi
 
 FemRun::FemRun(const DamParams &dam, const SeepageResults &res, QObject *parent) : QObject(parent) {
     connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { emit Finished(watcher_.result()); });
-    watcher_.setFuture(QtConcurrent::run(Check, dam, res.PlotXmax, cancel_));
+    watcher_.setFuture(QtConcurrent::run(Check, dam, res.PlotXmax, cancel_, progress_));
 }
 
 FemRun::~FemRun() {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+#include "fem/FemProgress.h"
 #include "render/FemOverlay.h"
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
@@ -26,10 +27,15 @@ public:
     // its outcome is dropped.
     ~FemRun() override;
 
+    // How far the check has got; the window reads it while the check runs.
+    const fem::FemProgress &Progress() const { return *progress_; }
+
 signals:
     void Finished(const FemRun::Outcome &outcome);
 
 private:
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
+    // Shared with the pool thread, which may still write to it after the run is abandoned.
+    std::shared_ptr<fem::FemProgress> progress_ = std::make_shared<fem::FemProgress>();
     QFutureWatcher<Outcome> watcher_;
 };

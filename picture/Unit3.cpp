@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QLayout>
 
+#include <algorithm>
+
 #include "FemRun.h"
 #include "Section.h"
 #include "graph/Grfunc.h"
@@ -23,11 +25,23 @@
 #include "widgets/Controls.h"
 #include "widgets/MsgBox.h"
 
+namespace {
+
+const char *const kTitle = "Фильтрация через тело грунтовой плотины";
+const char *const kFemCaption = "Проверка МКЭ";
+const char *const kFemTip = "Решить это сечение методом конечных элементов и показать результат поверх рисунка";
+// How often the caption follows the running check, ms.
+constexpr int kFemProgressMs = 200;
+// Room kept right of the last button, as left of the first one.
+constexpr int kButtonMargin = 24;
+
+}  // namespace
+
 TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state, QWidget *parent)
     : QDialog(parent, kDialogBorder),
       dam_(dam), res_(res), state_(state) {
     setObjectName("Form3");
-    setWindowTitle(QStringLiteral("Фильтрация через тело грунтовой плотины"));
+    setWindowTitle(QString::fromUtf8(kTitle));
     resize(561, 438);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,11 +57,11 @@ TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state,
     BitBtn1->setIconSize(QSize(32, 32));
     BitBtn1->setAutoDefault(false);
     BitBtn1->setGeometry(248, 8, 169, 49);
-    FemButton = new QPushButton(QStringLiteral("Проверка МКЭ"), Panel1);
+    FemButton = new QPushButton(QString::fromUtf8(kFemCaption), Panel1);
     FemButton->setObjectName("FemButton");
     FemButton->setCheckable(true);
     FemButton->setAutoDefault(false);
-    FemButton->setToolTip(QStringLiteral("Решить это сечение методом конечных элементов и показать результат поверх рисунка"));
+    FemButton->setToolTip(QString::fromUtf8(kFemTip));
     FemButton->setGeometry(440, 8, 169, 49);
     layout->addWidget(Panel1);
 
@@ -94,6 +108,13 @@ TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state,
     addAction(CopyAction);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(FemButton, &QPushButton::clicked, this, &TForm3::FemButtonClick);
+    FemAction = new QAction(this);
+    FemAction->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(FemAction, &QAction::triggered, FemButton, &QPushButton::click);
+    addAction(FemAction);
+    FemProgressTimer = new QTimer(this);
+    FemProgressTimer->setInterval(kFemProgressMs);
+    connect(FemProgressTimer, &QTimer::timeout, this, &TForm3::ShowFemProgress);
 }
 
 TForm3::~TForm3() = default;
@@ -105,6 +126,8 @@ int TForm3::Open() {
 }
 
 void TForm3::showEvent(QShowEvent *event) {
+    // The texts' widths depend on the results of this opening.
+    setMinimumSize(MinimumWindowSize());
     QDialog::showEvent(event);
     shown_ = true;
     FormActivate();
@@ -120,7 +143,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event) {
 // new size. The frame is drawn anew for the size shown, and the section follows at the next tick,
 // so that what is shown and saved is always drawn whole for one size.
 void TForm3::GrFunction1Resize() {
-    if (!shown_ || GrFunction1->Picture().size() == GrFunction1->size()) return;
+    if (!shown_ || GrFunction1->PictureFits()) return;
     FormActivate();
 }
 
@@ -146,8 +169,18 @@ void TForm3::RedrawSection() {
     GrFunction1->update();
 }
 
+// The section as the timer would draw it, the first paint's frame first, since it would erase it.
+void TForm3::DrawSectionNow() {
+    if (!shown_) return;
+    GrFunction1->FinishFirstPaint();
+    Timer1Timer();
+}
+
 void TForm3::FemButtonClick() {
-    if (femRun_) return;
+    if (femRun_) {
+        StopFem();
+        return;
+    }
     if (femShown_ || !FemButton->isChecked()) {
         femShown_ = false;
         FemButton->setChecked(false);
@@ -162,17 +195,49 @@ void TForm3::FemButtonClick() {
     femRun_ = std::make_unique<FemRun>(dam_, res_);
     connect(femRun_.get(), &FemRun::Finished, this,
             [this](const FemRun::Outcome &o) { FemDone(o.ok, o.overlay, o.error); });
-    FemButton->setText(QStringLiteral("Расчет МКЭ…"));
-    FemButton->setEnabled(false);
+    // Not checked while it runs: checked means shown.
+    FemButton->setChecked(false);
+    FemButton->setText(QStringLiteral("Отменить"));
+    FemButton->setToolTip(QStringLiteral("Прервать проверку МКЭ"));
     setCursor(Qt::BusyCursor);
+    ShowFemProgress();
+    FemProgressTimer->start();
+}
+
+void TForm3::StopFem() {
+    // The pool thread sees the flag at its next step; its outcome is dropped, never waited for.
+    femRun_.reset();
+    FemProgressTimer->stop();
+    FemButton->setText(QString::fromUtf8(kFemCaption));
+    FemButton->setToolTip(QString::fromUtf8(kFemTip));
+    FemButton->setChecked(false);
+    unsetCursor();
+    setWindowTitle(QString::fromUtf8(kTitle));
+}
+
+void TForm3::ShowFemProgress() {
+    if (!femRun_) return;
+    const fem::FemProgress &progress = femRun_->Progress();
+    QString stage;
+    switch (progress.stage.load()) {
+    case fem::FemProgress::NotStarted:
+    case fem::FemProgress::Model: stage = QStringLiteral("подготовка сечения…"); break;
+    case fem::FemProgress::Meshing: stage = QStringLiteral("построение сетки…"); break;
+    case fem::FemProgress::Iterating: {
+        QString width = QString::number(progress.transition.load(), 'g', 3);
+        if (state_.DecimalComma) width.replace(QLatin1Char('.'), QLatin1Char(','));
+        stage = QStringLiteral("итерация %1, переходная зона %2 м").arg(progress.iteration.load()).arg(width);
+        break;
+    }
+    default: stage = QStringLiteral("обработка результатов…"); break;
+    }
+    setWindowTitle(QString::fromUtf8(kTitle) + QStringLiteral(" — МКЭ: ") + stage);
 }
 
 void TForm3::FemDone(bool ok, const FemOverlay &overlay, const QString &error) {
     // Called from within the run's own signal: it goes once that has returned.
     femRun_.release()->deleteLater();
-    FemButton->setText(QStringLiteral("Проверка МКЭ"));
-    FemButton->setEnabled(true);
-    unsetCursor();
+    StopFem();
     FemButton->setChecked(ok);
     if (!ok) {
         ShowWarning(this, QStringLiteral("Проверка МКЭ не выполнена: %1").arg(error));
@@ -191,12 +256,7 @@ void TForm3::done(int result) {
 void TForm3::FormClose() {
     shown_ = false;
     // The check is abandoned, not waited for; the next opening may show another dam.
-    if (femRun_) {
-        femRun_.reset();
-        FemButton->setText(QStringLiteral("Проверка МКЭ"));
-        FemButton->setEnabled(true);
-        unsetCursor();
-    }
+    if (femRun_) StopFem();
     femOverlay_.reset();
     femShown_ = false;
     FemButton->setChecked(false);
@@ -238,6 +298,16 @@ bool TForm3::SavePicture(const QString &path, QString *error) {
     return false;
 }
 
-void TForm3::CopyPicture() { QGuiApplication::clipboard()->setImage(GrFunction1->Picture()); }
+void TForm3::CopyPicture() {
+    DrawSectionNow();
+    QGuiApplication::clipboard()->setImage(GrFunction1->Picture());
+}
+
+QSize TForm3::MinimumWindowSize() const {
+    const QSize picture = SectionMinimumPictureSize(dam_, res_);
+    const int buttons = FemButton->geometry().right() + 1 + kButtonMargin;
+    return {std::max(picture.width() + 2 * kPictureBevel, buttons),
+            picture.height() + 2 * kPictureBevel + kButtonPanelHeight};
+}
 
 void TForm3::BitBtn1Click() { close(); }

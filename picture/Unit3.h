@@ -37,6 +37,9 @@ public:
     // Shows and hides the finite element check over the section; checked while it is shown.
     QPushButton *FemButton = nullptr;
     QAction *CopyAction = nullptr;  // Ctrl+C: the picture to the clipboard
+    QAction *FemAction = nullptr;   // F5: as FemButton
+    // Shows the running check's stage in the caption.
+    QTimer *FemProgressTimer = nullptr;
 
     void FormActivate();
     void Timer1Timer();
@@ -49,12 +52,16 @@ public:
     // The picture to a file in the format its extension names (BMP for another); false with the reason.
     bool SavePicture(const QString &path, QString *error);
     PictureFormat SelectedPictureFormat() const;
+    // The whole picture, the section drawn first when its timer has not come yet.
     void CopyPicture();
     // The component took a new size while the window is shown.
     void GrFunction1Resize();
 
     // Opens modally, maximised.
     int Open();
+
+    // The smallest window in which the buttons and the section's three lines of text are whole.
+    QSize MinimumWindowSize() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -71,6 +78,11 @@ private:
     // The check: running, its outcome kept for this opening, and whether it is drawn.
     void FemDone(bool ok, const FemOverlay &overlay, const QString &error);
     void RedrawSection();
+    // The section now if the timer has not drawn it for this frame yet.
+    void DrawSectionNow();
+    // Back to no check running: the run abandoned, the button and the caption as when idle.
+    void StopFem();
+    void ShowFemProgress();
     std::unique_ptr<FemRun> femRun_;
     std::optional<FemOverlay> femOverlay_;
     bool femShown_ = false;

@@ -34,6 +34,14 @@ int TCanvas::PixelSize(int points) {
     return (points * 96 + 36) / 72;
 }
 
+QFont TCanvas::QtFont(const TFont &f) {
+    QFont font(f.Name);
+    font.setPixelSize(PixelSize(f.Size));
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    return font;
+}
+
 void TCanvas::FillRect(int left, int top, int right, int bottom) {
     if (!picture_ || picture_->isNull()) return;
     Painter().fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), Brush.Color);
@@ -73,10 +81,7 @@ void TCanvas::SetPixel(int x, int y, QColor color) {
 void TCanvas::TextOut(int x, int y, const QString &text) {
     if (!picture_ || picture_->isNull() || text.isEmpty()) return;
     QPainter &p = Painter();
-    QFont font(Font.Name);
-    font.setPixelSize(PixelSize(Font.Size));
-    font.setBold(Font.Bold);
-    font.setItalic(Font.Italic);
+    const QFont font = QtFont(Font);
     p.setFont(font);
     p.setPen(Qt::black);
     applied_.reset();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -58,6 +59,8 @@ public:
     // Pixel height of a font of `points` at 96 dots per inch, rounded half up, so that 8 points are
     // 11 pixels and 7 points 9 pixels on every machine and the texts keep their places in the frame.
     static int PixelSize(int points);
+    // The font that texts are written in for `font`.
+    static QFont QtFont(const TFont &font);
 
 private:
     QPainter &Painter();

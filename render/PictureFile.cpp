@@ -44,17 +44,19 @@ QByteArray EncodeSectionPicture(const QImage &picture, const DamParams &dam, con
         if (!picture.save(&buffer, "PNG")) return {};
         return bytes;
     }
+    // Vectors in the pixels the picture was drawn in, whatever the screen's pixel density.
+    const QSize size = picture.devicePixelRatio() == 1 ? picture.size() : picture.deviceIndependentSize().toSize();
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(picture.size());
-    svg.setViewBox(QRect(QPoint(0, 0), picture.size()));
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96);
     svg.setTitle(QStringLiteral("Фильтрация через тело грунтовой плотины"));
     // Without one the file says it was made by the toolkit, in English.
     svg.setDescription(QStringLiteral("Поперечное сечение плотины с кривой депрессии"));
     QPainter painter;
     if (!painter.begin(&svg)) return {};
-    const bool drawn = DrawSectionVectors(painter, dam, res, picture.size(), layers);
+    const bool drawn = DrawSectionVectors(painter, dam, res, size, layers);
     if (!painter.end() || !drawn) return {};
     return bytes;
 }

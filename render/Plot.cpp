@@ -49,9 +49,21 @@ const QImage &Plot::Picture() {
     return picture_;
 }
 
+QSize Plot::PixelSizeOf(QSize size, double ratio) {
+    const QSize at{std::max(size.width(), 1), std::max(size.height(), 1)};
+    if (ratio == 1) return at;
+    return {std::max(qRound(at.width() * ratio), 1), std::max(qRound(at.height() * ratio), 1)};
+}
+
 void Plot::NewPicture() {
     canvas_.Flush();
-    picture_ = QImage(std::max(size_.width(), 1), std::max(size_.height(), 1), QImage::Format_RGB32);
+    picture_ = QImage(PixelSizeOf(size_, pixelRatio_), QImage::Format_RGB32);
+    if (pixelRatio_ != 1) {
+        picture_.setDevicePixelRatio(pixelRatio_);
+        // The size in pixels of the size rounds to whole device pixels, which a fill of the
+        // size may miss at the edge.
+        picture_.fill(Qt::white);
+    }
     // 96 dots per inch, so that a font of 8 points is 11 pixels high on every machine.
     picture_.setDotsPerMeterX(3780);
     picture_.setDotsPerMeterY(3780);

@@ -26,6 +26,12 @@ public:
 
     QSize Size() const { return size_; }
     void SetSize(QSize size) { size_ = size; }
+    // Device pixels per pixel of the size: the next picture has that many more pixels each way and
+    // is drawn on in the pixels of the size, so that it is sharp on such a screen.
+    double PixelRatio() const { return pixelRatio_; }
+    void SetPixelRatio(double ratio) { pixelRatio_ = ratio > 0 ? ratio : 1; }
+    // The device pixels of a picture of `size` at `ratio`.
+    static QSize PixelSizeOf(QSize size, double ratio);
 
     PlotWindow &Window() { return map_.window; }
     const PlotMap &Map() const { return map_; }
@@ -50,11 +56,14 @@ public:
     TCanvas &Canvas() { return canvas_; }
     // The picture with every pending drawing in it.
     const QImage &Picture();
+    // The picture as it stands, drawings pending in the painter perhaps not yet in it.
+    const QImage &PictureAsIs() const { return picture_; }
 
 private:
     void NewPicture();
 
     QSize size_;
+    double pixelRatio_ = 1;
     PlotMap map_;
     TGrStyle style_ = grFunction;
     PlotTexts texts_;

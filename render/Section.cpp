@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "platform/NumText.h"
@@ -104,12 +105,7 @@ private:
     }
 
     void Texts() {
-        const double height = r_.PlotYmax - r_.PlotYmin;
-        g_.TextAt(DischargeLine(r_), -0.18 * r_.PlotXmax, r_.PlotYmin - 0.1 * height);
-        g_.TextAt(CurveHeightsLine(r_), -0.18 * r_.PlotXmax, r_.PlotYmin - 0.16 * height);
-        if (IsKnownType(d_.DamType))
-            g_.TextAt(QString::fromUtf8(kDamTypeCaptions[DamTypeNumber(d_.DamType) - 1]), 0.15 * r_.PlotXmax,
-                      r_.PlotYmax + 0.07 * height);
+        for (const SectionText &t : SectionTexts(d_, r_)) g_.TextAt(t.text, t.x, t.y);
     }
 
     Plot &g_;
@@ -120,6 +116,44 @@ private:
 };
 
 }  // namespace
+
+std::vector<SectionText> SectionTexts(const DamParams &dam, const SeepageResults &res) {
+    const double height = res.PlotYmax - res.PlotYmin;
+    std::vector<SectionText> texts{{DischargeLine(res), -0.18 * res.PlotXmax, res.PlotYmin - 0.1 * height},
+                                   {CurveHeightsLine(res), -0.18 * res.PlotXmax, res.PlotYmin - 0.16 * height}};
+    if (IsKnownType(dam.DamType))
+        texts.push_back({QString::fromUtf8(kDamTypeCaptions[DamTypeNumber(dam.DamType) - 1]), 0.15 * res.PlotXmax,
+                         res.PlotYmax + 0.07 * height});
+    return texts;
+}
+
+QSize SectionMinimumPictureSize(const DamParams &dam, const SeepageResults &res) {
+    constexpr int kEdgeGap = 2;
+    const int height = kGraphDesignSize.height();
+    const std::vector<SectionText> texts = SectionTexts(dam, res);
+    Plot plot(kGraphDesignSize);
+    SetSectionWindow(plot, res);
+    if (!plot.Map().window.Valid()) return kGraphDesignSize;
+    // The font the frame leaves on the canvas for the section's texts (see Plot::DrawFrame).
+    TFont font;
+    font.Name = QStringLiteral("Arial Cyr");
+    font.Bold = true;
+    font.Size = height / 75 + 3;
+    const QFontMetrics metrics(TCanvas::QtFont(font));
+    for (int width = 1; width <= kMaxMinimumPictureWidth; ++width) {
+        plot.SetSize({width, height});
+        plot.CalcLayout();
+        const bool whole = std::all_of(texts.begin(), texts.end(), [&](const SectionText &t) {
+            // Placed as Plot::TextAt places them.
+            const int left = plot.Map().Column(t.x), top = TruncInt(static_cast<double>(plot.Map().Row(t.y)) - 8);
+            // Smoothed glyphs may ink a pixel past their advance: a gap keeps them off the edge.
+            return left >= 0 && top >= 0 && left + metrics.horizontalAdvance(t.text) + kEdgeGap <= width &&
+                   top + metrics.height() <= height;
+        });
+        if (whole) return {width, height};
+    }
+    return kGraphDesignSize;
+}
 
 QString DischargeLine(const SeepageResults &res) {
     return QStringLiteral("Общий удельный расход Qo =") + Fixed(res.QTotal, 10, " м3/сут.") +

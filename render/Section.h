@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
@@ -31,6 +32,19 @@ void SetSectionWindow(Plot &plot, const SeepageResults &res);
 // Draws the foundation, dam, screen, cutoff, blanket, water levels, depression curve and the
 // three lines of text. Never fails: odd data at worst draw nothing where they make no sense.
 void DrawSection(Plot &plot, const DamParams &dam, const SeepageResults &res);
+
+// A line of text of the section and the point of the world it is written at.
+struct SectionText {
+    QString text;
+    double x = 0, y = 0;
+};
+// The three lines of text that DrawSection writes: the discharges, the curve's heights, the dam type.
+std::vector<SectionText> SectionTexts(const DamParams &dam, const SeepageResults &res);
+
+// The smallest picture, at the design's height, in which the section's lines of text are whole;
+// the design's size when the extents make no picture or no width up to the limit will do.
+inline constexpr int kMaxMinimumPictureWidth = 4000;
+QSize SectionMinimumPictureSize(const DamParams &dam, const SeepageResults &res);
 
 QString DischargeLine(const SeepageResults &res);
 QString CurveHeightsLine(const SeepageResults &res);

@@ -39,7 +39,8 @@ TEST(PictureFem, PressShowsTheCheckAndPressingAgainHidesIt) {
 
     w.form.FemButton->click();
     EXPECT_TRUE(w.form.FemBusy());
-    EXPECT_FALSE(w.form.FemButton->isEnabled());
+    EXPECT_TRUE(w.form.FemButton->isEnabled());  // to cancel it
+    EXPECT_EQ(w.form.FemButton->text(), QStringLiteral("Отменить"));
     EXPECT_EQ(w.Picture(), plain);  // nothing changes until the check is there
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.form.FemBusy(); }, kSolveMs));
     EXPECT_TRUE(w.form.FemShown());

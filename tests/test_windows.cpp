@@ -510,6 +510,8 @@ TEST(WindowPlacement, FrameCentredOnTheDesktop) {
         {{0, 0, 1600, 976}, {749, 467}, {4, 27, 4, 4}, {425, 266}},  // a frame as the window manager draws it
         {{0, 0, 1600, 976}, {749, 467}, {}, {425, 254}},             // no window manager
         {{100, 30, 800, 600}, {370, 411}, {4, 27, 4, 4}, {315, 136}},
+        {{0, 0, 682, 495}, {749, 467}, {4, 27, 4, 4}, {4, 27}},  // 1024×768 at a scale of 1.5: too large
+        {{0, 0, 910, 495}, {749, 467}, {4, 27, 4, 4}, {80, 27}},  // wide enough, not high enough
     };
     for (const Case &c : cases) EXPECT_EQ(CentredClientPos(c.desktop, c.client, c.frame), c.expected);
 }

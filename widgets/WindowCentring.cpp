@@ -1,6 +1,8 @@
 // Centring windows on the desktop with the window manager's frame taken into account.
 #include "WindowCentring.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,8 +24,10 @@ QMargins FrameOf(const QWidget *window) {
 
 QPoint CentredClientPos(const QRect &desktop, QSize client, const QMargins &frame) {
     const QSize outer = client.grownBy(frame);
-    const QPoint frameTopLeft(desktop.x() + (desktop.width() - outer.width()) / 2,
-                              desktop.y() + (desktop.height() - outer.height()) / 2);
+    // A window larger than the desktop keeps its title bar and left edge on it, where it can be
+    // moved from; what does not fit hangs out to the right and below.
+    const QPoint frameTopLeft(desktop.x() + std::max((desktop.width() - outer.width()) / 2, 0),
+                              desktop.y() + std::max((desktop.height() - outer.height()) / 2, 0));
     return frameTopLeft + QPoint(frame.left(), frame.top());
 }
 

@@ -10,7 +10,7 @@
 class QWidget;
 
 // The top-left corner of a client area of `client` whose frame, the client area grown by
-// `frame`, stands in the middle of `desktop`.
+// `frame`, stands in the middle of `desktop`; a frame larger than the desktop starts at its top left.
 QPoint CentredClientPos(const QRect &desktop, QSize client, const QMargins &frame);
 
 // Centres a window on its screen's available area at each showing it is given (not at a
