@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -14,6 +16,7 @@
 
 #include "PictureFixture.h"
 #include "graph/Grfunc.h"
+#include "input/Vvod.h"
 #include "picture/Unit3.h"
 #include "render/FemOverlay.h"
 #include "render/Section.h"
@@ -175,3 +178,44 @@ TEST(PictureSize, SmallestSizeKeepsButtonsAndTextsWhole) {
 }
 
 }  // namespace
+
+// On a screen scaled by 1.5 (run in a child process of this test binary, since the factor is read
+// when the application starts): the picture is drawn in device pixels and saved as shown, and the
+// fixed-size windows keep their sizes.
+TEST(PictureScale, DrawnAndSavedInDevicePixels) {
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QStringLiteral("1.5")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PictureScale.*")});
+        ASSERT_TRUE(child.waitForFinished(kSolveMs));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        return;
+    }
+    ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 1.5);
+    Computed c(3);
+    picturetest::ShownWindow w(c);
+    w.form.Timer1Timer();
+    const QImage &picture = w.Picture();
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), 1.5);
+    EXPECT_EQ(picture.size(), w.form.GrFunction1->size() * 1.5);
+    EXPECT_GT(CountColour(picture.convertToFormat(QImage::Format_RGB32), kCurveBlue), 100);
+    QTemporaryDir dir;
+    QString error;
+    for (const char *name : {"ris.png", "ris.bmp"}) {
+        ASSERT_TRUE(w.form.SavePicture(dir.filePath(name), &error)) << error.toStdString();
+        EXPECT_EQ(QImage(dir.filePath(name)).size(), picture.size()) << name;
+    }
+    // The input form and the main window keep the sizes of their layout, at most a pixel more.
+    AppState state;
+    DamParams dam;
+    TForm2 form(dam, state);
+    form.show();
+    EXPECT_EQ(form.size(), QSize(749, 467));
+    EXPECT_LE(form.maximumWidth(), 750);
+}
