@@ -14,6 +14,7 @@
 #include "picture/Unit3.h"
 #include "platform/Canvas.h"
 #include "platform/Heap.h"
+#include "platform/RuntimeDir.h"
 #include "platform/NumText.h"
 
 void InitialiseFramework(QApplication &app) {
@@ -58,6 +59,7 @@ TForm1 *CreateWindows(unsigned pauseSeconds, const std::function<void(const char
 
 int RunTervin(int argc, char **argv) {
     heap::KeepFreedMemory();
+    runtimedir::Prepare();
     QApplication app(argc, argv);
     InitialiseFramework(app);
     std::unique_ptr<TForm1> form1(CreateWindows(3));

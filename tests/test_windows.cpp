@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
+#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -603,10 +605,15 @@ TEST(StartUp, OrderAndPause) {
 
 // The real program under the offscreen platform: it starts, runs its message loop and keeps
 // running until it is ended; the splash and the pause come before the main window.
+// It starts, shows its window and runs, and says nothing in English on the terminal, even where
+// the session names no runtime folder for the toolkit.
 TEST(StartUp, RealExecutableStartsAndRuns) {
+    QTemporaryDir tmp;
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", tmp.path());
     program.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -616,6 +623,9 @@ TEST(StartUp, RealExecutableStartsAndRuns) {
     EXPECT_EQ(program.state(), QProcess::Running);
     program.kill();
     program.waitForFinished(5000);
+    const QString said = QString::fromUtf8(program.readAllStandardError() + program.readAllStandardOutput());
+    EXPECT_FALSE(said.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,} [A-Za-z]{3,}")))) << said.toStdString();
 }
 
 }  // namespace
