@@ -76,17 +76,6 @@ std::string InputsHelp() {
     return text + line + ";\nне заданные параметры берут значения по умолчанию формы ввода";
 }
 
-std::optional<std::uint64_t> ReadSeed(const std::string &v) {
-    if (v.empty() || v.size() > 20) return std::nullopt;
-    std::uint64_t n = 0;
-    for (char c : v) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const unsigned d = static_cast<unsigned>(c - '0');
-        if (n > (UINT64_MAX - d) / 10) return std::nullopt;
-        n = n * 10 + d;
-    }
-    return n;
-}
 
 }  // namespace
 
@@ -229,6 +218,8 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
     }
     if (problem) return problem;
     if (given.count("help")) {
+        // The help is text for people; asked for as JSON it would be neither.
+        if (o.json) return "--help выводит справку текстом и с --json не задается";
         o.help = true;
         return std::nullopt;
     }
@@ -286,7 +277,7 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             if (!count) return "--monte-carlo " + Quoted(v) + ": число испытаний должно быть целым числом от 1 до 10000000";
             o.monteCarlo = static_cast<std::uint64_t>(*count);
         } else if (n == "seed") {
-            const auto seed = ReadSeed(v);
+            const auto seed = ReadWhole64(v);
             if (!seed) return "--seed " + Quoted(v) + ": начальное число должно быть целым от 0 до 18446744073709551615";
             o.seed = *seed;
         } else if (n == "vary" || n == "exceed") {

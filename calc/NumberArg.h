@@ -1,6 +1,7 @@
 // Numbers given to tervin-calc, on the command line and in batch cells: one grammar for both.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ std::optional<double> ReadNumber(std::string_view text, std::string &problem);
 
 // A whole number from min to max written in the same grammar ("3", " 3", "+3", "3.0", "3e0").
 std::optional<int> ReadWhole(std::string_view text, int min, int max);
+
+// A whole number from 0 to 2^64 − 1 in the same grammar, exact to the last digit ("42", "+42",
+// "4.2e1", "18446744073709551615").
+std::optional<std::uint64_t> ReadWhole64(std::string_view text);
 
 // The dam type, a whole number from 1 to 7.
 std::optional<int> ReadDamType(std::string_view text);

@@ -121,6 +121,7 @@ TEST(Calc, CommandLineTable) {
     auto a = calctest::Args;
     const Case cases[] = {
         {a("--type=6 --json"), kCalcOk, ""},
+        {a("--help --json"), kCalcUsage, "--help выводит справку текстом"},
         {a("-type 6 -json"), kCalcOk, ""},
         {a("--DownLevel -0.5 --json"), kCalcOk, ""},
         {a("--type 6 --BlanketLength 0 --json"), kCalcRefused, "Ошибка ввода данных понура!"},

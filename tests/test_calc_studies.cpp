@@ -122,6 +122,19 @@ TEST(CalcMonteCarlo, FailuresAreCountedAndSamplesWrittenInBatchColumns) {
     std::remove(samples.c_str());
 }
 
+// The seed is read in the grammar of every other whole number, exactly to its last digit.
+TEST(CalcMonteCarlo, SeedInTheNumberGrammar) {
+    const std::string base = "--type 3 --monte-carlo 20 --vary BodyK=lognormal:10:3 --json --seed ";
+    const std::string at42 = CalcLine(base + "42").out;
+    for (const char *same : {"+42", "4.2e1", "42.0", "420e-1"}) EXPECT_EQ(CalcLine(base + same).out, at42) << same;
+    const CalcRun largest = CalcLine(base + "1.8446744073709551615e19");
+    ASSERT_EQ(largest.status, kCalcOk) << largest.err;
+    EXPECT_EQ(largest.out, CalcLine(base + "18446744073709551615").out);
+    EXPECT_NE(largest.out.find("\"seed\":18446744073709551615"), std::string::npos);
+    for (const char *refused : {"4.25e1", "1.8446744073709551616e19", "0x10", "1e20"})
+        EXPECT_EQ(CalcLine(base + refused).status, kCalcUsage) << refused;
+}
+
 TEST(CalcMonteCarlo, CommandLineProblems) {
     struct Case {
         const char *line;
