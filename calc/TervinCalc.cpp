@@ -503,7 +503,7 @@ private:
 
     // A table to read: fixed decimals in aligned columns (--json has the exact numbers).
     static std::string Cell(double v, int width = 12) {
-        return std::isfinite(v) ? numtext::FormatFixed(v, width, 4) : std::string(static_cast<std::size_t>(width - 1), ' ') + "—";
+        return std::isfinite(v) ? numtext::FormatFitted(v, width, 4) : std::string(static_cast<std::size_t>(width - 1), ' ') + "—";
     }
 
     std::string StudyText(const studies::MonteCarloSummary &m) const {

@@ -162,6 +162,22 @@ std::string FixedOrSignificant(double value, int decimals, int digits) {
     return WithSeparator(std::string(buf, res.ptr));
 }
 
+std::string FormatFitted(double value, int width, int decimals) {
+    std::string fixed = FormatFixed(value, width, decimals);
+    if (!std::isfinite(value) || static_cast<int>(fixed.size()) <= width) return fixed;
+    // d.ddde+XXX: as many digits after the point as the width leaves beside a blank before it.
+    char buf[64];
+    for (int digits = std::max(0, width - 8); digits >= 0; --digits) {
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits);
+        std::string text = WithSeparator(std::string(buf, res.ptr));
+        if (static_cast<int>(text.size()) < width || digits == 0) {
+            if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+            return text;
+        }
+    }
+    return fixed;
+}
+
 std::optional<double> StrToFloat(std::string_view text) { return Parsed(text, DecimalSeparator()); }
 std::optional<double> StrToFloatC(std::string_view text) { return Parsed(text, "."); }
 NumberText ReadFloatC(std::string_view text, double &value) { return ParseWithSeparator(text, ".", value); }

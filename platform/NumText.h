@@ -17,6 +17,9 @@ std::string FloatToStrG(double value);
 std::string TickLabel(double value);
 // printf-style fixed notation ("%W.Pf"), right-aligned in W characters, locale separator.
 std::string FormatFixed(double value, int width, int decimals);
+// FormatFixed while it fits in `width` characters; beyond, the exponent form with as many digits
+// as fit beside a leading blank, so that a table's columns stay apart.
+std::string FormatFitted(double value, int width, int decimals);
 // Shortest text with a point that reads back to the same double (for files and JSON).
 std::string ExactText(double value);
 // The same with the locale's separator, for the user to read a value in full.

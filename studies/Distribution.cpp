@@ -91,6 +91,13 @@ std::optional<std::string> ParseDistribution(std::string_view text, Distribution
         if (d.a > d.b) return "у равномерного распределения ОТ не может быть больше ДО";
         break;
     }
+    // The farthest samples the generator can draw must still be numbers: a spread so wide that they
+    // come out as infinity, or as a zero in place of a tiny positive value, is no distribution of
+    // an input.
+    const double lowest = d.Draw(kLowestUniform), highest = d.Draw(kHighestUniform);
+    if (!std::isfinite(lowest) || !std::isfinite(highest) ||
+        (d.kind == Distribution::Kind::Lognormal && !(lowest > 0)))
+        return "у распределения " + std::string(kind) + " такой разброс, что испытания выходят за пределы чисел";
     out = d;
     return std::nullopt;
 }

@@ -32,6 +32,10 @@ struct Distribution {
     double Draw(double u) const;
 };
 
+// The least and the greatest uniform numbers the sample generator draws.
+inline constexpr double kLowestUniform = 0x1p-53;
+inline constexpr double kHighestUniform = 1 - 0x1p-53;
+
 // The accepted forms, as the error messages state them.
 inline constexpr const char *kDistributionForms =
     "lognormal:МЕДИАНА:МНОЖИТЕЛЬ, normal:СРЕДНЕЕ:СТ.ОТКЛ. или uniform:ОТ:ДО";

@@ -24,6 +24,21 @@ private:
     double sum_ = 0, carry_ = 0;
 };
 
+// The mean and the sample standard deviation of values / scale, times scale.
+void MeanAndSd(const std::vector<double> &values, double scale, ValueStats &s) {
+    CompensatedSum sum;
+    for (double v : values) sum.Add(v / scale);
+    const double mean = sum.Value() / static_cast<double>(values.size());
+    s.mean = mean * scale;
+    if (values.size() > 1) {
+        CompensatedSum squares;
+        for (double v : values) squares.Add((v / scale - mean) * (v / scale - mean));
+        s.sd = std::sqrt(squares.Value() / static_cast<double>(values.size() - 1)) * scale;
+    } else {
+        s.sd = kNaN;
+    }
+}
+
 }  // namespace
 
 double Percentile(std::vector<double> &values, double p) {
@@ -47,15 +62,14 @@ ValueStats Summarize(std::vector<double> &values) {
         s.percentiles.fill(kNaN);
         return s;
     }
-    CompensatedSum sum;
-    for (double v : values) sum.Add(v);
-    s.mean = sum.Value() / static_cast<double>(values.size());
-    if (values.size() > 1) {
-        CompensatedSum squares;
-        for (double v : values) squares.Add((v - s.mean) * (v - s.mean));
-        s.sd = std::sqrt(squares.Value() / static_cast<double>(values.size() - 1));
-    } else {
-        s.sd = kNaN;
+    MeanAndSd(values, 1, s);
+    // Values near the largest double overflow the sums though the moments themselves are numbers:
+    // then everything is taken over the largest magnitude and scaled back. Only then, so that the
+    // figures of ordinary values keep every bit.
+    if (!std::isfinite(s.mean) || (values.size() > 1 && !std::isfinite(s.sd))) {
+        double largest = 0;
+        for (double v : values) largest = std::max(largest, std::fabs(v));
+        if (largest > 0 && std::isfinite(largest)) MeanAndSd(values, largest, s);
     }
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
     s.min = *lo;

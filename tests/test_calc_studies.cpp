@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "CalcTestRun.h"
@@ -133,6 +134,26 @@ TEST(CalcMonteCarlo, SeedInTheNumberGrammar) {
     EXPECT_NE(largest.out.find("\"seed\":18446744073709551615"), std::string::npos);
     for (const char *refused : {"4.25e1", "1.8446744073709551616e19", "0x10", "1e20"})
         EXPECT_EQ(CalcLine(base + refused).status, kCalcUsage) << refused;
+}
+
+// A spread of results beyond the doubles' fixed notation: the table's columns stay apart, in
+// exponent form, and JSON has the deviation as a number.
+TEST(CalcMonteCarlo, HugeResultsInTheTableAndJson) {
+    const std::string base = "--type 3 --monte-carlo 50 --vary BodyK=lognormal:1e250:1e5";
+    const CalcRun json = CalcLine(base + " --json");
+    ASSERT_EQ(json.status, kCalcOk) << json.err;
+    const QJsonObject qbody = JsonObject(json.out).value("results").toObject().value("QBody").toObject();
+    EXPECT_GT(qbody.value("sd").toDouble(), 1e250) << json.out.substr(0, 600);
+    const CalcRun text = CalcLine(base);
+    ASSERT_EQ(text.status, kCalcOk);
+    std::istringstream lines(text.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("QBody", 0) != 0) continue;
+        EXPECT_EQ(line.size(), 12u + 7 * 12) << line;  // the name, then seven cells of 12
+        for (std::size_t cell = 12; cell < line.size(); cell += 12) EXPECT_EQ(line[cell], ' ') << line;
+        EXPECT_NE(line.find("e+2"), std::string::npos) << line;
+    }
 }
 
 TEST(CalcMonteCarlo, CommandLineProblems) {

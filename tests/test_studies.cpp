@@ -306,6 +306,10 @@ TEST(Distribution, BadTextIsToldInRussian) {
         {"lognormal:1:0.5", "множитель логнормального распределения (84-й процентиль к медиане) должен быть не меньше 1"},
         {"normal:0:-1", "стандартное отклонение нормального распределения не может быть отрицательным"},
         {"uniform:2:1", "у равномерного распределения ОТ не может быть больше ДО"},
+        // The farthest samples would be infinity or a zero in place of a tiny value.
+        {"lognormal:10:1e300", "у распределения lognormal такой разброс, что испытания выходят за пределы чисел"},
+        {"lognormal:1e-300:1e10", "у распределения lognormal такой разброс"},
+        {"normal:1e308:1e308", "у распределения normal такой разброс"},
         {"gau\xFF\x1B[2J:1:2", "неизвестное распределение «gau\xEF\xBF\xBD\xEF\xBF\xBD[2J»"},
     };
     for (const auto &c : cases) {
@@ -381,6 +385,12 @@ TEST(SampleStats, MeanAndDeviationAreAccurateFarFromZero) {
     EXPECT_EQ(s.max, 1e9 + 1);
     std::vector<double> one{3};
     EXPECT_TRUE(std::isnan(Summarize(one).sd));
+
+    // Values near the largest double: the sums overflow, the moments do not.
+    std::vector<double> huge{1.5e308, 1.7e308, 1.6e308, -1e308};
+    const ValueStats h = Summarize(huge);
+    EXPECT_DOUBLE_EQ(h.mean, 0.95e308);
+    EXPECT_NEAR(h.sd / 1e308, std::sqrt((0.55 * 0.55 + 0.75 * 0.75 + 0.65 * 0.65 + 1.95 * 1.95) / 3), 1e-12);
 }
 
 TEST(SampleStats, WilsonIntervalMatchesPublishedValues) {
@@ -540,16 +550,17 @@ TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
 
 TEST(MonteCarlo, FailuresAreGroupedByTheirMessageMostFrequentFirst) {
     const MonteCarloStudy study = DefaultStudy(
-        3, "UpLevel=uniform:500:3000,DamHeight=uniform:3000:3001,CrestWidth=lognormal:1:1e150", 2000);
+        3, "UpLevel=uniform:500:3000,DamHeight=uniform:3000:3001,BodyK=uniform:1:9e301", 2000);
     std::uint64_t refusedOrFaulted = 0;
     const MonteCarloSummary s = RunMonteCarlo(study, [&](const MonteCarloSample &sample) {
         refusedOrFaulted += !ResultsKnown(sample.outcome);
         return true;
     });
     ASSERT_EQ(s.failures.size(), 2u);
-    EXPECT_EQ(s.failures[0].message, kHeadTooLargeMessage);
-    // Crest widths beyond the largest double: the form's refusal of a number that is none.
-    EXPECT_EQ(s.failures[1].message, "Ошибка ввода данных!");
+    // Permeabilities near the largest double overflow the discharge more often than the head stops
+    // the search.
+    EXPECT_EQ(s.failures[0].message, "Floating point overflow");
+    EXPECT_EQ(s.failures[1].message, kHeadTooLargeMessage);
     EXPECT_GT(s.failures[0].count, s.failures[1].count);
     EXPECT_EQ(s.failures[0].count + s.failures[1].count, refusedOrFaulted);
     EXPECT_EQ(s.computed + refusedOrFaulted, 2000u);
