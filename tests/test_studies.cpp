@@ -502,10 +502,10 @@ TEST(MonteCarlo, ASamplesDrawOfAnInputDependsOnTheSeedTheSampleAndThatInputOnly)
 }
 
 TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
-    // Heads of up to 3000 m and crests of up to 10^300 m: computed dams, heads too large for the
-    // search, overflows and dams without a picture, mixed.
+    // Heads of up to 3000 m, crests of up to 10^298 m and permeabilities near the largest double:
+    // computed dams, heads too large for the search, overflows and dams without a picture, mixed.
     MonteCarloStudy study = DefaultStudy(
-        3, "UpLevel=uniform:500:3000,DamHeight=uniform:3000:3001,CrestWidth=lognormal:1:1e150,Layer1K=lognormal:10:3", 3000);
+        3, "UpLevel=uniform:500:3000,DamHeight=uniform:3000:3001,CrestWidth=lognormal:1:1e36,BodyK=uniform:1:9e301,Layer1K=lognormal:10:3", 3000);
     study.exceed = {{4, 1e5}, {0, 100}};
     auto run = [&](int threads, std::vector<MonteCarloSample> &samples) {
         study.threads = threads;
