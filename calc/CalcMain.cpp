@@ -32,6 +32,7 @@ int main(int argc, char **argv) {
                   return DrawCalcPlot(plot);
               },
               [&picture](const DamParams &dam, const SeepageResults &res) { return picture.Report(dam, res); }};
+    io.stdoutFd = fileno(stdout);
     const int status = RunCalc(ArgumentsUtf8(argc, argv), io);
     err.Finish();
     return status;

@@ -58,6 +58,10 @@ public:
             io_.out.Write(CalcHelpText());
             return Finish(kCalcOk);
         }
+        // As cat refuses it: rows appended to the file being read would be read again, without end.
+        if (!o_.batch.empty() && o_.out.empty() && io_.stdoutFd >= 0 && SameFileAsDescriptor(o_.batch, io_.stdoutFd))
+            return Usage("стандартный вывод направлен в файл --batch " + QuotedPath(o_.batch) +
+                         ": результаты не пишутся в исходные данные");
         if (!o_.out.empty() && !o_.batch.empty() && SameFile(o_.out, o_.batch))
             return Usage("--out и --batch указывают на один и тот же файл " + QuotedPath(o_.out));
         if (!o_.out.empty() && !o_.picture.empty() && SameFile(o_.out, o_.picture))

@@ -32,6 +32,7 @@ struct CalcIo {
     PictureFn picture;  // empty where no picture can be drawn
     PlotFn plot = {};   // empty where no plot can be drawn
     ReportFn report = {};  // empty where no report can be drawn
+    int stdoutFd = -1;     // the descriptor behind `out`, -1 where it is none (a string)
 };
 
 // Runs the command with its arguments (UTF-8, without the program's name) and returns its exit

@@ -1,6 +1,10 @@
 // Stream reading and file identity over the C library and std::filesystem.
 #include "FileIn.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -57,4 +61,17 @@ bool SameFile(const std::string &a, const std::string &b) {
     const fs::path ca = fs::weakly_canonical(fs::absolute(pa, ea), ea);
     const fs::path cb = fs::weakly_canonical(fs::absolute(pb, eb), eb);
     return !ea && !eb && ca == cb;
+}
+
+bool SameFileAsDescriptor(const std::string &path, int fd) {
+#ifndef _WIN32
+    struct stat open {}, named {};
+    if (::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode)) return false;
+    if (::stat(PathFromUtf8(path).c_str(), &named) != 0) return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+#else
+    (void)path;
+    (void)fd;
+    return false;
+#endif
 }

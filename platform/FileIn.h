@@ -32,3 +32,7 @@ private:
 // place where no file is yet. A character device (such as /dev/null) counts as no file: it may
 // take any number of readers and writers.
 bool SameFile(const std::string &a, const std::string &b);
+
+// Whether the UTF-8 path leads to the regular file that the process's descriptor `fd` is open on
+// (standard output redirected onto it, say). False where the system has no such descriptors.
+bool SameFileAsDescriptor(const std::string &path, int fd);
