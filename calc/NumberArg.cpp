@@ -7,9 +7,26 @@
 #include "seepage/DamParams.h"
 #include "platform/NumText.h"
 
-std::optional<double> ReadNumber(std::string_view text, std::string &problem) {
+namespace {
+
+// The one comma of a number written with a decimal comma becomes the point; any other text is
+// left as it is, so that "1.000,5" and "1,2,3" stay unreadable.
+std::string WithDecimalPoint(std::string_view text) {
+    std::string out(text);
+    const std::size_t comma = out.find(',');
+    if (comma != std::string::npos && out.find(',', comma + 1) == std::string::npos && out.find('.') == std::string::npos)
+        out[comma] = '.';
+    return out;
+}
+
+}  // namespace
+
+std::optional<double> ReadNumber(std::string_view text, std::string &problem) { return ReadCellNumber(text, false, problem); }
+
+std::optional<double> ReadCellNumber(std::string_view text, bool decimalComma, std::string &problem) {
     double value = 0;
-    switch (numtext::ReadFloatC(text, value)) {
+    const std::string number = decimalComma ? WithDecimalPoint(text) : std::string(text);
+    switch (numtext::ReadFloatC(number, value)) {
     case numtext::NumberText::Ok: return value;
     case numtext::NumberText::OutOfRange: problem = Quoted(text) + " вне диапазона чисел"; break;
     case numtext::NumberText::NotANumber: problem = Quoted(text) + " не является числом"; break;
@@ -24,4 +41,6 @@ std::optional<int> ReadWhole(std::string_view text, int min, int max) {
     return static_cast<int>(value);
 }
 
-std::optional<int> ReadDamType(std::string_view text) { return ReadWhole(text, 1, kDamTypeCount); }
+std::optional<int> ReadDamType(std::string_view text, bool decimalComma) {
+    return ReadWhole(decimalComma ? WithDecimalPoint(text) : std::string(text), 1, kDamTypeCount);
+}

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "ModalDriver.h"
+#include "SemicolonFiles.h"
 #include "app/Unit1.h"
 #include "calc/DamFile.h"
 #include "report/DamReport.h"
@@ -160,6 +161,37 @@ TEST(DamFile, BadFilesChangeNothing) {
         EXPECT_EQ(std::memcmp(&app.res, &res, sizeof res), 0) << c.name;
         EXPECT_EQ(app.form1.Edits[2]->text(), field) << c.name;
         EXPECT_TRUE(app.state.CalcDone);
+    }
+}
+
+// "Открыть данные…" reads a spreadsheet's ";" file with decimal commas as the batch does, and
+// refuses a mixed one with the batch's line and column; saving writes commas and points again.
+TEST(DamFile, SemicolonFilesFromASpreadsheet) {
+    QTemporaryDir dir;
+    for (const semicolontest::DamText &t : semicolontest::DamTexts()) {
+        SCOPED_TRACE(t.name);
+        App app;
+        const QString path = dir.filePath("dam.csv");
+        Write(path, QByteArray::fromStdString(t.text));
+        BoxSeen seen;
+        if (*t.problem) AnswerNextBox(&seen);
+        EXPECT_EQ(app.form1.OpenDamFile(path), !*t.problem) << seen.text.toStdString();
+        if (*t.problem) {
+            EXPECT_TRUE(seen.text.contains(QString::fromUtf8(t.problem))) << seen.text.toStdString();
+            EXPECT_TRUE(seen.text.contains(path));
+            EXPECT_FALSE(app.state.CalcDone);
+            continue;
+        }
+        EXPECT_EQ(app.dam.DamType, DamTypeFromNumber(3));
+        EXPECT_EQ(app.dam.CrestWidth, 5.5);
+        EXPECT_EQ(app.dam.BodyK, 12.25);
+        EXPECT_TRUE(app.state.CalcDone);
+        const QString saved = dir.filePath("saved.csv");
+        ASSERT_TRUE(app.form1.SaveDamFile(saved));
+        const QByteArray bytes = Read(saved);
+        EXPECT_EQ(bytes, QByteArray::fromStdString(DamFileText(app.dam)));
+        EXPECT_TRUE(bytes.startsWith("type,CrestWidth,")) << bytes.toStdString();
+        EXPECT_FALSE(bytes.contains(';'));
     }
 }
 
