@@ -177,6 +177,7 @@ const std::vector<OptionEntry> &CalcOptionTable() {
              "эмпирическая функция распределения одного результата"},
             {"plot-results", "ИМЯ[,…]", kModeSweep | kModeMonteCarlo, "plot",
              "результаты на графике (по умолчанию QTotal; для --monte-carlo — один)"},
+            {"version", nullptr, kAllModes, nullptr, "версия программы"},
             {"help", nullptr, kAllModes, nullptr, "эта справка"},
         };
         t.insert(t.end(), rest.begin(), rest.end());
@@ -230,6 +231,10 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
     if (problem) return problem;
     if (given.count("help")) {
         o.help = true;
+        return std::nullopt;
+    }
+    if (given.count("version")) {
+        o.version = true;
         return std::nullopt;
     }
 

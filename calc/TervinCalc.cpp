@@ -19,6 +19,7 @@
 #include "studies/MonteCarlo.h"
 #include "studies/OrderedMap.h"
 #include "text/Captions.h"
+#include "text/Version.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ public:
         if (auto problem = ParseCalcArgs(args, o_)) return Usage(*problem);
         if (o_.help) {
             io_.out.Write(CalcHelpText());
+            return Finish(kCalcOk);
+        }
+        if (o_.version) {
+            io_.out.Write(std::string("tervin-calc ") + kProgramVersion + "\n");
             return Finish(kCalcOk);
         }
         if (!o_.out.empty() && !o_.batch.empty() && SameFile(o_.out, o_.batch))

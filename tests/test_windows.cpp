@@ -26,6 +26,7 @@
 #include "platform/Jpeg.h"
 #include "widgets/WindowCentring.h"
 #include "platform/NumText.h"
+#include "text/Version.h"
 
 namespace {
 
@@ -435,6 +436,49 @@ TEST(StartUp, RealExecutableStartsAndRuns) {
     EXPECT_EQ(program.state(), QProcess::Running);
     program.kill();
     program.waitForFinished(5000);
+}
+
+// `tervin --help`, `--version` and a wrong option are answered on the console with no display:
+// neither the offscreen platform nor an X display is given, so that starting the toolkit fails.
+TEST(StartUp, CommandLineAnsweredWithoutADisplay) {
+    struct Case {
+        QStringList args;
+        int status;
+        QString out;  // the start of standard output
+        QString err;
+    };
+    const QString usage = QStringLiteral("tervin — расчет фильтрации");
+    const QString version = QStringLiteral("tervin %1\n").arg(QLatin1String(kProgramVersion));
+    const Case cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-help", "dam.csv"}, 0, usage, ""},
+        {{"--version"}, 0, version, ""},
+        {{"-version"}, 0, version, ""},
+        {{"-x"}, 1, "", "tervin: неизвестный параметр «-x»\nСправка: tervin --help\n"},
+        {{"--version", "--dam=\x1b"}, 1, "", "tervin: неизвестный параметр «--dam=\\x1B»\nСправка: tervin --help\n"},
+        {{"-platform", "offscreen"}, 1, "", "tervin: неизвестный параметр «-platform»\nСправка: tervin --help\n"},
+        {{"a.csv", "b.csv"}, 1, "",
+         "tervin: лишний аргумент «b.csv»: открывается только один файл\nСправка: tervin --help\n"},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TERVIN_EXE), c.args);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status) << err.toStdString();
+        EXPECT_EQ(err, c.err);
+        if (c.out.isEmpty()) EXPECT_EQ(out, QString());
+        else EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
+        if (c.out == usage)
+            for (const char *part : {"tervin ФАЙЛ.csv", "tervin --version", "tervin --help"})
+                EXPECT_TRUE(out.contains(QString::fromUtf8(part))) << part;
+    }
 }
 
 }  // namespace
