@@ -9,13 +9,12 @@
 
 namespace {
 
-// The one comma of a number written with a decimal comma becomes the point; any other text is
-// left as it is, so that "1.000,5" and "1,2,3" stay unreadable.
+// The comma of a number written with a decimal comma becomes the point. Only the first: a text
+// with a point besides ("1.000,5") or a second comma ("1,2,3") then still has two separators
+// and is not a number.
 std::string WithDecimalPoint(std::string_view text) {
     std::string out(text);
-    const std::size_t comma = out.find(',');
-    if (comma != std::string::npos && out.find(',', comma + 1) == std::string::npos && out.find('.') == std::string::npos)
-        out[comma] = '.';
+    if (const std::size_t comma = out.find(','); comma != std::string::npos) out[comma] = '.';
     return out;
 }
 

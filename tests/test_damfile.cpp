@@ -173,15 +173,16 @@ TEST(DamFile, SemicolonFilesFromASpreadsheet) {
         App app;
         const QString path = dir.filePath("dam.csv");
         Write(path, QByteArray::fromStdString(t.text));
-        BoxSeen seen;
-        if (*t.problem) AnswerNextBox(&seen);
-        EXPECT_EQ(app.form1.OpenDamFile(path), !*t.problem) << seen.text.toStdString();
+        bool opened = false;
+        const BoxSeen seen = BoxDuring([&] { opened = app.form1.OpenDamFile(path); });
+        EXPECT_EQ(opened, !*t.problem) << seen.text.toStdString();
         if (*t.problem) {
             EXPECT_TRUE(seen.text.contains(QString::fromUtf8(t.problem))) << seen.text.toStdString();
             EXPECT_TRUE(seen.text.contains(path));
             EXPECT_FALSE(app.state.CalcDone);
             continue;
         }
+        if (!opened) continue;
         EXPECT_EQ(app.dam.DamType, DamTypeFromNumber(3));
         EXPECT_EQ(app.dam.CrestWidth, 5.5);
         EXPECT_EQ(app.dam.BodyK, 12.25);

@@ -9,9 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <functional>
 
 #include "ModalDriver.h"
 #include "PictureFixture.h"
@@ -35,24 +33,6 @@ QString Refusal(const QString &path) { return QStringLiteral("Нет прав н
 
 bool FolderOpenToUser(const QString &folder) {
     return ::faccessat(AT_FDCWD, folder.toLocal8Bit().constData(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
-// Answers with OK any message box that opens while `action` runs; the box's text and icon, or an
-// empty text when none opened. The watch ends with the action, so that no later box is taken.
-BoxSeen BoxDuring(const std::function<void()> &action) {
-    BoxSeen seen;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&seen] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            seen.text = box->text();
-            seen.icon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    watch.start();
-    action();
-    return seen;
 }
 
 // The save button clicked, the name typed into the dialog and Enter pressed, as a user saves.
