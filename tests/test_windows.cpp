@@ -479,6 +479,13 @@ TEST(StartUp, CommandLineAnsweredWithoutADisplay) {
             for (const char *part : {"tervin ФАЙЛ.csv", "tervin --version", "tervin --help"})
                 EXPECT_TRUE(out.contains(QString::fromUtf8(part))) << part;
     }
+    // A usage that standard output cannot take is a failure, with tervin-calc's status for it.
+    QProcess full;
+    full.setProcessEnvironment(env);
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    full.start(QStringLiteral(TERVIN_EXE), {"--help"});
+    ASSERT_TRUE(full.waitForFinished(20000));
+    EXPECT_EQ(full.exitCode(), 4);
 }
 
 }  // namespace
