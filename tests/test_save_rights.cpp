@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 #include "ModalDriver.h"
 #include "PictureFixture.h"
@@ -35,16 +36,24 @@ bool FolderOpenToUser(const QString &folder) {
     return ::faccessat(AT_FDCWD, folder.toLocal8Bit().constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// The save button clicked, the name typed into the dialog and Enter pressed, as a user saves.
+// The save button clicked, the name put into the dialog and Enter pressed, as a user saves.
 BoxSeen SaveByHand(TForm3 &form, const QString &path) {
-    WhenModal<QFileDialog>([path](QFileDialog *dialog) {
+    const auto finished = std::make_shared<bool>(false);
+    WhenModal<QFileDialog>([path, finished](QFileDialog *dialog) {
+        // The name is put in whole: typed, it would open the folder's suggestions, which then
+        // take the Enter as soon as the folder has been listed.
         auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
-        edit->clear();
-        QTest::keyClicks(edit, path);
+        edit->setText(path);
         QTest::keyClick(edit, Qt::Key_Return);
+        // A dialog that did not take the Enter fails the test instead of waiting for ever.
+        QTimer::singleShot(5000, dialog, [dialog, finished] {
+            if (!*finished) dialog->reject();
+        });
     });
     // The click returns once the dialog and any box after it are closed.
-    return BoxDuring([&form] { QTest::mouseClick(form.SpeedButton1, Qt::LeftButton); });
+    const BoxSeen seen = BoxDuring([&form] { QTest::mouseClick(form.SpeedButton1, Qt::LeftButton); });
+    *finished = true;
+    return seen;
 }
 
 TEST(SaveRights, PictureWindowRefusesAFileTheUserMayNotWrite) {
