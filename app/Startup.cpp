@@ -5,17 +5,27 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 #include <memory>
 
+#include "StartOptions.h"
 #include "Unit1.h"
 #include "Unit4.h"
 #include "Unit_Zastav.h"
 #include "input/Vvod.h"
 #include "picture/Unit3.h"
 #include "platform/Canvas.h"
+#include "platform/Console.h"
 #include "platform/Heap.h"
 #include "platform/RuntimeDir.h"
 #include "platform/NumText.h"
+
+namespace {
+
+// As tervin-calc, a help that could not be written (a full disk behind standard output) fails.
+constexpr int kStdoutFailed = 4;
+
+}  // namespace
 
 void InitialiseFramework(QApplication &app) {
     // The name stands in the message boxes' titles and, through the window class, in the task
@@ -58,6 +68,14 @@ TForm1 *CreateWindows(unsigned pauseSeconds, const std::function<void(const char
 }
 
 int RunTervin(int argc, char **argv) {
+    // Answered before the toolkit starts: --help and --version need no display.
+    std::string out, err;
+    if (const auto status = AnswerStartOptions(ArgumentsUtf8(argc, argv), out, err)) {
+        std::fputs(out.c_str(), stdout);
+        std::fputs(err.c_str(), stderr);
+        const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+        return written || *status != 0 ? *status : kStdoutFailed;
+    }
     heap::KeepFreedMemory();
     runtimedir::Prepare();
     QApplication app(argc, argv);

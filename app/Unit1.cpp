@@ -18,6 +18,7 @@
 #include "picture/Unit3.h"
 #include "widgets/Controls.h"
 #include "widgets/MsgBox.h"
+#include "widgets/SaveFailure.h"
 #include "platform/NumText.h"
 #include "platform/Ticks.h"
 #include "widgets/FixedSize.h"
@@ -264,8 +265,8 @@ bool TForm1::SaveDamFile(const QString &path) {
     }
     FileOut out;
     if (out.Open(path.toStdString()) && out.Write(DamFileText(dam_)) && out.Commit()) return true;
-    ShowWarning(this, QStringLiteral("Не удалось сохранить данные плотины в файл «%1»: %2!")
-                          .arg(path, QString::fromStdString(out.Error())));
+    ShowWarning(this, SaveFailureText(out, path, QStringLiteral("Не удалось сохранить данные плотины в файл «%1»: %2!")
+                                                     .arg(path, QString::fromStdString(out.Error()))));
     return false;
 }
 
@@ -341,7 +342,7 @@ bool TForm1::SaveReport(const QString &path) {
     if (!pdf.isEmpty() && out.Open(path.toStdString()) &&
         out.Write(std::string_view(pdf.constData(), std::size_t(pdf.size()))) && out.Commit())
         return true;
-    ShowWarning(this, QStringLiteral("Не удалось записать отчет в файл «%1»: %2!")
-                          .arg(path, pdf.isEmpty() ? QStringLiteral("недостаточно памяти") : QString::fromStdString(out.Error())));
+    ShowWarning(this, SaveFailureText(out, path, QStringLiteral("Не удалось записать отчет в файл «%1»: %2!")
+                          .arg(path, pdf.isEmpty() ? QStringLiteral("недостаточно памяти") : QString::fromStdString(out.Error()))));
     return false;
 }

@@ -120,7 +120,9 @@ const std::vector<OptionEntry> &CalcOptionTable() {
             {"size", "ШxВ", kModeSingle, "picture", "размер окна рисунка в пикселях, 100…10000 (по умолчанию 1280x800)"},
             {"batch", "ФАЙЛ", kModeBatch, nullptr,
              "файл CSV: строка заголовка из имен параметров (type и любые из девятнадцати),\n"
-             "затем по плотине в строке; пустые ячейки и пропущенные столбцы — по умолчанию"},
+             "затем по плотине в строке; пустые ячейки и пропущенные столбцы — по умолчанию;\n"
+             "ячейки через «,» с десятичной точкой или через «;» (если так в заголовке)\n"
+             "с десятичной запятой или точкой"},
             {"sweep", "ИМЯ=ОТ:ДО:ШАГ", kModeSweep, nullptr,
              "изменять один параметр от ОТ до ДО с шагом ШАГ (не более 100000 значений)"},
             {"curve", nullptr, kModeCurve, nullptr,
@@ -166,6 +168,7 @@ const std::vector<OptionEntry> &CalcOptionTable() {
              "эмпирическая функция распределения одного результата"},
             {"plot-results", "ИМЯ[,…]", kModeSweep | kModeMonteCarlo, "plot",
              "результаты на графике (по умолчанию QTotal; для --monte-carlo — один)"},
+            {"version", nullptr, kAllModes, nullptr, "версия программы"},
             {"help", nullptr, kAllModes, nullptr, "эта справка"},
         };
         t.insert(t.end(), rest.begin(), rest.end());
@@ -221,6 +224,10 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
         // The help is text for people; asked for as JSON it would be neither.
         if (o.json) return "--help выводит справку текстом и с --json не задается";
         o.help = true;
+        return std::nullopt;
+    }
+    if (given.count("version")) {
+        o.version = true;
         return std::nullopt;
     }
 

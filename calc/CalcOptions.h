@@ -27,6 +27,7 @@ const std::vector<OptionEntry> &CalcOptionTable();
 struct CalcOptions {
     CalcMode mode = kModeSingle;
     bool help = false;
+    bool version = false;
     bool json = false;
     bool asStored = false;
     DamParams dam;  // the type and the inputs given, over the input form's defaults

@@ -29,6 +29,8 @@ bool CaseReader::Stop(int status, std::int64_t line, const std::string &message)
 std::optional<FileProblem> CaseReader::ReadHeader() {
     // One column more than there are names: a header that long must repeat or misname one.
     csv_.SetMaxFields(kInputCount + 2);
+    // With commas between cells a comma cannot be a decimal one.
+    decimalComma_ = csv_.DetectSeparator() == ';';
     if (!csv_.Next(record_)) {
         if (const auto &e = csv_.Error()) Stop(6, e->line, e->message);
         else problem_ = FileProblem{6, "в файле нет строки заголовка"};
@@ -85,13 +87,13 @@ void CaseReader::ReadRow(CaseRow &row) const {
         const std::string cell = Trimmed(record_.fields[c]);
         if (cell.empty()) continue;
         if (columns_[c] == kTypeColumn) {
-            const auto type = ReadDamType(cell);
+            const auto type = ReadDamType(cell, decimalComma_);
             if (!type) return refuse(c, Quoted(cell) + ": " + kDamTypeRule);
             row.dam.DamType = DamTypeFromNumber(*type);
             continue;
         }
         std::string problem;
-        const auto value = ReadNumber(cell, problem);
+        const auto value = ReadCellNumber(cell, decimalComma_, problem);
         if (!value) return refuse(c, problem);
         row.dam.*kInputFields[static_cast<std::size_t>(columns_[c])].member = *value;
     }

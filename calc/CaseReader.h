@@ -15,7 +15,8 @@ struct FileProblem {
 };
 
 // A batch file has a header of option names (type and any of the nineteen inputs), then one
-// dam a row. Cells left empty and columns left out take the input form's defaults. A
+// dam a row. Cells are separated by commas, or by semicolons when the header is (a spreadsheet
+// under a Russian locale saves so), and then a number may have a decimal comma. Cells left empty and columns left out take the input form's defaults. A
 // malformed file, an unknown or repeated column, or a row of the wrong length stops it; a
 // bad cell only marks its row.
 class CaseReader {
@@ -40,5 +41,6 @@ private:
     CsvRecord record_;
     std::vector<int> columns_;  // the input each column feeds, or kTypeColumn
     std::vector<std::string> names_;
+    bool decimalComma_ = false;
     std::optional<FileProblem> problem_;
 };

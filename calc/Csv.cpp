@@ -1,4 +1,4 @@
-// A strict RFC 4180 reader over a stream of bytes, and the matching writer.
+// A strict RFC 4180 reader over a stream of bytes (commas or semicolons), and the matching writer.
 #include "Csv.h"
 
 #include <algorithm>
@@ -46,12 +46,38 @@ bool CsvReader::Fail(std::int64_t line, std::string message) {
     return false;
 }
 
+void CsvReader::SkipByteOrderMark() {
+    if (started_) return;
+    started_ = true;
+    if (Peek(2) >= 0 && Peek(0) == 0xEF && Peek(1) == 0xBB && Peek(2) == 0xBF) pos_ += 3;
+}
+
+char CsvReader::DetectSeparator() {
+    SkipByteOrderMark();
+    // A header cell is short; the look stops well within the buffer whatever the file holds.
+    constexpr std::size_t kLook = 3 * kMaxCsvCell;
+    std::size_t at = 0;
+    for (;;) {  // the empty lines that Next skips
+        if (Peek(at) == '\n') ++at;
+        else if (Peek(at) == '\r' && Peek(at + 1) == '\n') at += 2;
+        else break;
+        if (at > kLook) return separator_;
+    }
+    for (bool quoted = false; at < kLook; ++at) {
+        const int c = Peek(at);
+        if (c < 0 || (!quoted && (c == '\n' || c == '\r'))) break;
+        if (c == '"') quoted = !quoted;  // a doubled quote flips twice
+        else if (!quoted && (c == ',' || c == ';')) {
+            separator_ = static_cast<char>(c);
+            break;
+        }
+    }
+    return separator_;
+}
+
 bool CsvReader::Next(CsvRecord &record) {
     if (stopped_) return false;
-    if (!started_) {
-        started_ = true;
-        if (Peek(2) >= 0 && Peek(0) == 0xEF && Peek(1) == 0xBB && Peek(2) == 0xBF) pos_ += 3;
-    }
+    SkipByteOrderMark();
     for (;;) {  // empty lines
         // Long runs of LF a block at a time, without the general look-ahead.
         static const std::string kLfBlock(64, '\n');
@@ -98,16 +124,16 @@ bool CsvReader::Next(CsvRecord &record) {
                 }
                 if (!take(c)) return false;
             }
-            if (Peek() >= 0 && Peek() != ',' && !AtLineEnd())
+            if (Peek() >= 0 && Peek() != separator_ && !AtLineEnd())
                 return Fail(line_, "лишние знаки после закрывающей кавычки");
         } else {
-            while (Peek() >= 0 && Peek() != ',' && !AtLineEnd()) {
+            while (Peek() >= 0 && Peek() != separator_ && !AtLineEnd()) {
                 if (Peek() == '"') return Fail(line_, "кавычка внутри поля без кавычек");
                 if (!take(Get())) return false;
             }
         }
         record.fields.push_back(std::move(field));
-        if (Peek() != ',') break;
+        if (Peek() != separator_) break;
         Get();
     }
     if (Get() == '\r') Get();

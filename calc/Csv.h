@@ -1,4 +1,4 @@
-// Reading comma-separated values (RFC 4180) record by record, and writing them.
+// Reading comma-separated values (RFC 4180, or with semicolons) record by record, and writing them.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +38,11 @@ public:
     // The most fields a record may have: when another one starts, the record comes back with
     // `truncated` set and the reader stops, so that no line of endless commas is stored.
     void SetMaxFields(std::size_t n) { maxFields_ = n; }
+    // Before the first record: takes the separator that the first line uses, a semicolon when
+    // one comes before any comma outside quotes (as a spreadsheet saves under a locale whose
+    // decimal separator is the comma), else the comma. Nothing is consumed.
+    char DetectSeparator();
+    char Separator() const { return separator_; }
 
     // The next record: true. False at the end of the input, or with Error() set on an
     // unterminated quote, characters after a closing quote, a quote inside an unquoted field,
@@ -50,6 +55,7 @@ private:
     int Get();
     bool AtLineEnd();
     bool Fail(std::int64_t line, std::string message);
+    void SkipByteOrderMark();
 
     Source source_;
     std::vector<char> buffer_;
@@ -57,6 +63,7 @@ private:
     bool eof_ = false, started_ = false, stopped_ = false;
     std::int64_t line_ = 1;
     std::size_t maxFields_ = std::numeric_limits<std::size_t>::max();
+    char separator_ = ',';
     std::optional<CsvError> error_;
 };
 

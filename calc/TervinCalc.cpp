@@ -20,6 +20,7 @@
 #include "studies/MonteCarlo.h"
 #include "studies/OrderedMap.h"
 #include "text/Captions.h"
+#include "text/Version.h"
 
 namespace {
 
@@ -27,6 +28,11 @@ namespace {
 constexpr std::size_t kPathChars = 240;
 
 std::string QuotedPath(const std::string &path) { return Quoted(path, kPathChars); }
+
+// A file the user may not write is refused as a shell would refuse it, not as a failed write.
+std::string WriteFailure(const FileOut &file, const std::string &path, const std::string &failure) {
+    return file.NoWriteRight() ? "Нет прав на запись в файл " + QuotedPath(path) + "!" : failure;
+}
 
 // The --out file as a place to write to; Finish() puts it in place.
 class FileSink : public TextSink {
@@ -58,6 +64,10 @@ public:
             io_.out.Write(CalcHelpText());
             return Finish(kCalcOk);
         }
+        if (o_.version) {
+            io_.out.Write(std::string("tervin-calc ") + kProgramVersion + "\n");
+            return Finish(kCalcOk);
+        }
         // As cat refuses it: rows appended to the file being read would be read again, without end.
         if (!o_.batch.empty() && o_.out.empty() && io_.stdoutFd >= 0 && SameFileAsDescriptor(o_.batch, io_.stdoutFd))
             return Usage("стандартный вывод направлен в файл --batch " + QuotedPath(o_.batch) +
@@ -84,7 +94,7 @@ public:
         // a folder without the right to write stops the run at once.
         if (!o_.picture.empty() && !picture_.Open(o_.picture)) return PictureFailure();
         if (!o_.report.empty() && !report_.Open(o_.report)) return ReportFailure();
-        if (!o_.out.empty() && !outFile_.Open(o_.out)) return Report(kCalcFileError, "error", OutFailure(outFile_.Error()));
+        if (!o_.out.empty() && !outFile_.Open(o_.out)) return Report(kCalcFileError, "error", WriteFailure(outFile_, o_.out, OutFailure(outFile_.Error())));
         if (!o_.samples.empty() && !samples_.Open(o_.samples)) return SamplesFailure();
         if (!o_.plot.empty() && !plot_.Open(o_.plot)) return PlotFailure();
         // With files beside it, standard output waits until they are all in place: a late failure
@@ -147,19 +157,19 @@ private:
     }
 
     int ReportFailure() {
-        return Report(kCalcFileError, "error", "Не удалось записать отчет в файл " + QuotedPath(o_.report) + ": " + report_.Error());
+        return Report(kCalcFileError, "error", WriteFailure(report_, o_.report, "Не удалось записать отчет в файл " + QuotedPath(o_.report) + ": " + report_.Error()));
     }
 
     int PictureFailure() {
-        return Report(kCalcFileError, "error", "Не удалось записать рисунок в файл " + QuotedPath(o_.picture) + ": " + picture_.Error());
+        return Report(kCalcFileError, "error", WriteFailure(picture_, o_.picture, "Не удалось записать рисунок в файл " + QuotedPath(o_.picture) + ": " + picture_.Error()));
     }
 
     int SamplesFailure() {
-        return Report(kCalcFileError, "error", "Не удалось записать файл испытаний " + QuotedPath(o_.samples) + ": " + samples_.Error());
+        return Report(kCalcFileError, "error", WriteFailure(samples_, o_.samples, "Не удалось записать файл испытаний " + QuotedPath(o_.samples) + ": " + samples_.Error()));
     }
 
     int PlotFailure() {
-        return Report(kCalcFileError, "error", "Не удалось записать график в файл " + QuotedPath(o_.plot) + ": " + plot_.Error());
+        return Report(kCalcFileError, "error", WriteFailure(plot_, o_.plot, "Не удалось записать график в файл " + QuotedPath(o_.plot) + ": " + plot_.Error()));
     }
 
     // The Monte Carlo study of the options, read and checked before anything is opened.

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include "widgets/Controls.h"
 #include "widgets/MsgBox.h"
+#include "widgets/SaveFailure.h"
 
 namespace {
 
@@ -270,9 +271,8 @@ void TForm3::SpeedButton1Click() {
     if (files.isEmpty()) return;
     const QString path = PictureFileName(files.first(), SelectedPictureFormat());
     SavePictureDialog1->selectFile(path);
-    QString error;
-    if (!SavePicture(path, &error))
-        ShowWarning(this, QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2!").arg(path, error));
+    QString message;
+    if (!SavePicture(path, &message)) ShowWarning(this, message);
 }
 
 PictureFormat TForm3::SelectedPictureFormat() const {
@@ -282,19 +282,20 @@ PictureFormat TForm3::SelectedPictureFormat() const {
     return PictureFormat::Bmp;
 }
 
-bool TForm3::SavePicture(const QString &path, QString *error) {
+bool TForm3::SavePicture(const QString &path, QString *message) {
     const PictureFormat format = PictureFormatOfName(path).value_or(PictureFormat::Bmp);
     const QByteArray bytes = EncodeSectionPicture(GrFunction1->Picture(), dam_, res_, format,
                                                   femShown_ ? FemLayers(res_, *femOverlay_) : SectionLayers{});
+    const QString failed = QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2!");
     if (bytes.isEmpty()) {
-        *error = QStringLiteral("недостаточно памяти");
+        *message = failed.arg(path, QStringLiteral("недостаточно памяти"));
         return false;
     }
     FileOut out;
     if (out.Open(path.toStdString()) && out.Write(std::string_view(bytes.constData(), std::size_t(bytes.size()))) &&
         out.Commit())
         return true;
-    *error = QString::fromStdString(out.Error());
+    *message = SaveFailureText(out, path, failed.arg(path, QString::fromStdString(out.Error())));
     return false;
 }
 

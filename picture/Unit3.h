@@ -49,8 +49,9 @@ public:
     void FemButtonClick();
     bool FemBusy() const { return femRun_ != nullptr; }
     bool FemShown() const { return femShown_; }
-    // The picture to a file in the format its extension names (BMP for another); false with the reason.
-    bool SavePicture(const QString &path, QString *error);
+    // The picture to a file in the format its extension names (BMP for another); false with the
+    // message the user is shown.
+    bool SavePicture(const QString &path, QString *message);
     PictureFormat SelectedPictureFormat() const;
     // The whole picture, the section drawn first when its timer has not come yet.
     void CopyPicture();

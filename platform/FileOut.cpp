@@ -9,6 +9,7 @@
 #include "SysFile.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -19,6 +20,18 @@ namespace {
 
 // The errno value behind an error code of std::filesystem, whatever system reported it.
 int ErrnoOf(const std::error_code &ec) { return ec.default_error_condition().value(); }
+
+// Whether the process, by its effective user and groups, is denied writing an existing file.
+// A privileged user passes, as the system would let it open the file. Other failures of the
+// question (a read-only file system) are left to the write itself, which reports them.
+bool WriteDenied(const fs::path &file, fs::perms perms) {
+#ifdef _WIN32
+    return (perms & fs::perms::owner_write) == fs::perms::none;
+#else
+    (void)perms;
+    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+#endif
+}
 
 }  // namespace
 
@@ -31,6 +44,7 @@ void FileOut::Fail(int error) {
 bool FileOut::Open(const std::string &path) {
     Cancel();
     error_.clear();
+    noWriteRight_ = false;
     keepPerms_.reset();
     keepOwner_ = keepGroup_ = -1;
     if (path.empty()) {
@@ -48,7 +62,10 @@ bool FileOut::Open(const std::string &path) {
         // A device or a pipe: written in place, as `>` would, never replaced by a regular file.
         errno = 0;
         file_ = OpenPath(given, "wb");
-        if (!file_) Fail(errno);
+        if (!file_) {
+            noWriteRight_ = errno == EACCES;
+            Fail(errno);
+        }
         target_ = path;
         return file_ != nullptr;
     }
@@ -56,6 +73,13 @@ bool FileOut::Open(const std::string &path) {
     if (fs::exists(status)) {
         const fs::path resolved = fs::canonical(given, ec);
         if (!ec) target = resolved;
+        // The rename would replace a file that the user may not write, only because the folder
+        // may be written.
+        if (WriteDenied(target, status.permissions())) {
+            noWriteRight_ = true;
+            Fail(EACCES);
+            return false;
+        }
         keepPerms_ = static_cast<unsigned>(status.permissions());
 #ifndef _WIN32
         struct stat st {};

@@ -16,7 +16,10 @@ public:
     // Prepares the target, a UTF-8 path. A directory is refused. A regular file, or a name not
     // yet taken, is written through a new temporary file beside it (beside the file a symbolic
     // link leads to), so that it is replaced only once complete; any other existing target (a
-    // device, a pipe) is opened and written directly, never replaced. False with Error().
+    // device, a pipe) is opened and written directly, never replaced. An existing file that
+    // this user may not write is refused, as a shell redirection refuses it, although the
+    // folder would let a temporary take its place; a privileged user may write any file.
+    // False with Error().
     bool Open(const std::string &path);
     // False once anything has failed; nothing more is written then.
     bool Write(std::string_view bytes);
@@ -33,6 +36,9 @@ public:
 
     bool Failed() const { return !error_.empty(); }
     const std::string &Error() const { return error_; }
+    // Open refused an existing target that this user has no right to write: the windows and
+    // the command line then say so in words of their own rather than as a failed write.
+    bool NoWriteRight() const { return noWriteRight_; }
 
 private:
     void Fail(int error);
@@ -43,4 +49,5 @@ private:
     std::optional<unsigned> keepPerms_;
     long long keepOwner_ = -1, keepGroup_ = -1;
     std::string error_;
+    bool noWriteRight_ = false;
 };

@@ -37,3 +37,24 @@ inline void AnswerNextBox(BoxSeen *seen) {
         box->button(QMessageBox::Ok)->click();
     });
 }
+
+// Answers with OK any message box that opens while `action` runs; the box's text and icon, or an
+// empty text when none opened. The watch ends with the action, so that no later box is taken,
+// and a box that was not expected is closed rather than left waiting.
+inline BoxSeen BoxDuring(const std::function<void()> &action) {
+    BoxSeen seen;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&seen] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.buttons = static_cast<int>(box->buttons().size());
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watch.start();
+    action();
+    return seen;
+}

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "CalcTestRun.h"
+#include "SemicolonFiles.h"
+#include "calc/CaseReader.h"
 #include "calc/Csv.h"
 #include "calc/CurveTable.h"
 #include "calc/Sweep.h"
@@ -241,6 +243,65 @@ TEST(Batch, CellsAreReadAndQuotedAsTheCommandLineDoes) {
     EXPECT_EQ(records[2].fields[Column(records[0].fields, "status")], kExtentsTooLargeMessage);
     EXPECT_FALSE(records[2].fields[Column(records[0].fields, "QTotal")].empty());
     EXPECT_TRUE(records[2].fields[Column(records[0].fields, "PlotXmax")].empty());
+}
+
+// A spreadsheet's file with ";" between cells has decimal commas; a comma-separated one cannot.
+// The batch reader and --batch read each file of the table alike; the output keeps commas
+// between cells and points in numbers.
+TEST(Batch, SemicolonFilesHaveDecimalCommas) {
+    BatchFile f;
+    for (const semicolontest::DamText &t : semicolontest::DamTexts()) {
+        SCOPED_TRACE(t.name);
+        std::string_view rest = t.text;
+        CsvReader csv([&rest](char *buffer, std::size_t size) {
+            const std::size_t n = std::min(size, rest.size());
+            std::memcpy(buffer, rest.data(), n);
+            rest.remove_prefix(n);
+            return n;
+        });
+        CaseReader reader(csv);
+        std::optional<FileProblem> problem = reader.ReadHeader();
+        CaseRow row;
+        if (!problem && !reader.Next(row)) problem = reader.Problem();
+        if (t.status) {
+            ASSERT_TRUE(problem);
+            EXPECT_EQ(problem->status, t.status);
+            EXPECT_NE(problem->message.find(t.problem), std::string::npos) << problem->message;
+        } else if (*t.problem) {
+            ASSERT_FALSE(problem) << problem->message;
+            EXPECT_FALSE(row.inputsKnown);
+            EXPECT_EQ(row.status, t.problem);
+        } else {
+            ASSERT_FALSE(problem) << problem->message;
+            EXPECT_TRUE(row.inputsKnown) << row.status;
+            EXPECT_EQ(row.dam.DamType, DamTypeFromNumber(3));
+            EXPECT_EQ(row.dam.CrestWidth, 5.5);
+            EXPECT_EQ(row.dam.BodyK, 12.25);
+        }
+
+        const std::string file = f.Write("dam.csv", t.text);
+        const CalcRun run = Calc({"--batch", file, "--json"});
+        if (t.status) {
+            EXPECT_EQ(run.status, t.status);
+            EXPECT_NE(run.err.find(t.problem), std::string::npos) << run.err;
+            continue;
+        }
+        const QJsonArray rows = JsonArray(run.out);
+        ASSERT_EQ(rows.size(), 1);
+        const QJsonObject o = rows[0].toObject();
+        if (*t.problem) {
+            EXPECT_EQ(run.status, kCalcSomeFailed);
+            EXPECT_EQ(o.value("status").toString().toStdString(), t.problem);
+            continue;
+        }
+        EXPECT_EQ(run.status, kCalcOk) << run.err;
+        EXPECT_EQ(o.value("type").toInt(), 3);
+        EXPECT_EQ(o.value("CrestWidth").toDouble(), 5.5);
+        EXPECT_EQ(o.value("BodyK").toDouble(), 12.25);
+        const auto records = Records(Calc({"--batch", file}).out);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[1].fields[Column(records[0].fields, "CrestWidth")], "5.5");
+    }
 }
 
 TEST(Csv, ReaderAndWriter) {

@@ -15,6 +15,7 @@
 #include "calc/Sweep.h"
 #include "calc/UserText.h"
 #include "platform/NumText.h"
+#include "text/Version.h"
 
 namespace {
 
@@ -262,7 +263,10 @@ TEST(Calc, ExecutableAnswersForItself) {
     EXPECT_EQ(Exe("--report /nonexistent-folder/r.pdf").status, 4);
 
     // Standard output that cannot take the text is a failure, not a success.
-    for (const char *args : {"--type 6", "--sweep BodyK=1:200:1 --json", "--help"}) {
+    const CalcRun version = Exe("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("tervin-calc ") + kProgramVersion + "\n");
+    for (const char *args : {"--type 6", "--sweep BodyK=1:200:1 --json", "--help", "--version"}) {
         const CalcRun full = Exe(args, "", "/dev/full");
         EXPECT_EQ(full.status, kCalcFileError) << args;
         EXPECT_NE(full.err.find("Не удалось записать стандартный вывод: Нет места на диске"), std::string::npos) << full.err;

@@ -190,15 +190,19 @@ TEST(CalcFiles, TheInputIsNeverTheOutput) {
 }
 
 // A replaced file keeps its permissions and stays behind its link; a new one gets the umask's.
+// A read-only file is replaced only by root, who may write any file.
 TEST(CalcFiles, AReplacedFileKeepsItsMode) {
     QTemporaryDir dir;
     const std::string out = dir.filePath("out.csv").toStdString();
     for (const mode_t mode : {mode_t{0444}, mode_t{0600}, mode_t{0640}}) {
+        SCOPED_TRACE(mode);
+        fs::remove(out);
         WriteFile(out, "old");
         ::chmod(out.c_str(), mode);
-        EXPECT_EQ(Calc({"--sweep", "BodyK=1:3:1", "--out", out}).status, kCalcOk);
+        const bool mayWrite = (mode & 0200) != 0 || ::geteuid() == 0;
+        EXPECT_EQ(Calc({"--sweep", "BodyK=1:3:1", "--out", out}).status, mayWrite ? kCalcOk : kCalcFileError);
         EXPECT_EQ(Mode(out) & 07777, mode);
-        EXPECT_NE(ReadAll(out), "old");
+        EXPECT_EQ(ReadAll(out) != "old", mayWrite);
     }
     const std::string link = dir.filePath("link.csv").toStdString();
     fs::create_symlink(out, link);

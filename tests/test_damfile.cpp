@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "ModalDriver.h"
+#include "SemicolonFiles.h"
 #include "app/Unit1.h"
 #include "calc/DamFile.h"
 #include "report/DamReport.h"
@@ -196,6 +197,38 @@ TEST(DamFile, CompletionEdgesRoundTrip) {
         App b;
         ASSERT_TRUE(b.form1.OpenDamFile(dir.filePath("out.csv")));
         EXPECT_TRUE(SameBits(a.dam, b.dam));
+    }
+}
+
+// "Открыть данные…" reads a spreadsheet's ";" file with decimal commas as the batch does, and
+// refuses a mixed one with the batch's line and column; saving writes commas and points again.
+TEST(DamFile, SemicolonFilesFromASpreadsheet) {
+    QTemporaryDir dir;
+    for (const semicolontest::DamText &t : semicolontest::DamTexts()) {
+        SCOPED_TRACE(t.name);
+        App app;
+        const QString path = dir.filePath("dam.csv");
+        Write(path, QByteArray::fromStdString(t.text));
+        bool opened = false;
+        const BoxSeen seen = BoxDuring([&] { opened = app.form1.OpenDamFile(path); });
+        EXPECT_EQ(opened, !*t.problem) << seen.text.toStdString();
+        if (*t.problem) {
+            EXPECT_TRUE(seen.text.contains(QString::fromUtf8(t.problem))) << seen.text.toStdString();
+            EXPECT_TRUE(seen.text.contains(path));
+            EXPECT_FALSE(app.state.CalcDone);
+            continue;
+        }
+        if (!opened) continue;
+        EXPECT_EQ(app.dam.DamType, DamTypeFromNumber(3));
+        EXPECT_EQ(app.dam.CrestWidth, 5.5);
+        EXPECT_EQ(app.dam.BodyK, 12.25);
+        EXPECT_TRUE(app.state.CalcDone);
+        const QString saved = dir.filePath("saved.csv");
+        ASSERT_TRUE(app.form1.SaveDamFile(saved));
+        const QByteArray bytes = Read(saved);
+        EXPECT_EQ(bytes, QByteArray::fromStdString(DamFileText(app.dam)));
+        EXPECT_TRUE(bytes.startsWith("type,CrestWidth,")) << bytes.toStdString();
+        EXPECT_FALSE(bytes.contains(';'));
     }
 }
 

@@ -31,6 +31,7 @@
 #include "calc/DamFile.h"
 #include <QClipboard>
 #include <QStyleHints>
+#include "text/Version.h"
 
 namespace {
 
@@ -626,6 +627,56 @@ TEST(StartUp, RealExecutableStartsAndRuns) {
     const QString said = QString::fromUtf8(program.readAllStandardError() + program.readAllStandardOutput());
     EXPECT_FALSE(said.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << said.toStdString();
     EXPECT_FALSE(said.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,} [A-Za-z]{3,}")))) << said.toStdString();
+}
+
+// `tervin --help`, `--version` and a wrong option are answered on the console with no display:
+// neither the offscreen platform nor an X display is given, so that starting the toolkit fails.
+TEST(StartUp, CommandLineAnsweredWithoutADisplay) {
+    struct Case {
+        QStringList args;
+        int status;
+        QString out;  // the start of standard output
+        QString err;
+    };
+    const QString usage = QStringLiteral("tervin — расчет фильтрации");
+    const QString version = QStringLiteral("tervin %1\n").arg(QLatin1String(kProgramVersion));
+    const Case cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-help", "dam.csv"}, 0, usage, ""},
+        {{"--version"}, 0, version, ""},
+        {{"-version"}, 0, version, ""},
+        {{"-x"}, 1, "", "tervin: неизвестный параметр «-x»\nСправка: tervin --help\n"},
+        {{"--version", "--dam=\x1b"}, 1, "", "tervin: неизвестный параметр «--dam=\\x1B»\nСправка: tervin --help\n"},
+        {{"-platform", "offscreen"}, 1, "", "tervin: неизвестный параметр «-platform»\nСправка: tervin --help\n"},
+        {{"a.csv", "b.csv"}, 1, "",
+         "tervin: лишний аргумент «b.csv»: открывается только один файл\nСправка: tervin --help\n"},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TERVIN_EXE), c.args);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status) << err.toStdString();
+        EXPECT_EQ(err, c.err);
+        if (c.out.isEmpty()) EXPECT_EQ(out, QString());
+        else EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
+        if (c.out == usage)
+            for (const char *part : {"tervin ФАЙЛ.csv", "tervin --version", "tervin --help"})
+                EXPECT_TRUE(out.contains(QString::fromUtf8(part))) << part;
+    }
+    // A usage that standard output cannot take is a failure, with tervin-calc's status for it.
+    QProcess full;
+    full.setProcessEnvironment(env);
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    full.start(QStringLiteral(TERVIN_EXE), {"--help"});
+    ASSERT_TRUE(full.waitForFinished(20000));
+    EXPECT_EQ(full.exitCode(), 4);
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+// The windows' words for a save that failed or was refused.
+#include "SaveFailure.h"
+
+#include "platform/FileOut.h"
+
+QString SaveFailureText(const FileOut &out, const QString &path, const QString &failure) {
+    return out.NoWriteRight() ? QStringLiteral("Нет прав на запись в файл «%1»!").arg(path) : failure;
+}
