@@ -345,3 +345,20 @@ TEST(CalcFiles, ARefusedThreadIsNoCrash) {
         std::remove(file.c_str());
     }
 }
+
+// Standard output appended onto the batch file itself is refused before a row is read, as cat
+// refuses it; onto another file it is written as ever.
+TEST(CalcFiles, StandardOutputOntoTheBatchFileIsRefused) {
+    QTemporaryDir dir;
+    const std::string batch = dir.filePath("cases.csv").toStdString();
+    const std::string rows = "type,BodyK\n1,5\n2,6\n";
+    WriteFile(batch, rows);
+    const CalcRun appended = Exe("--batch " + batch, "", ">" + batch);  // the shell's ">>"
+    EXPECT_EQ(appended.status, kCalcUsage) << appended.err;
+    EXPECT_NE(appended.err.find("стандартный вывод направлен в файл --batch"), std::string::npos) << appended.err;
+    EXPECT_EQ(ReadAll(batch), rows);
+    const std::string other = dir.filePath("other.csv").toStdString();
+    EXPECT_EQ(Exe("--batch " + batch, "", other).status, kCalcOk);
+    const std::string written = ReadAll(other);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3) << written;
+}
