@@ -15,7 +15,6 @@ namespace {
 
 const char *const kSingularMessage =
     "Система уравнений МКЭ вырождена: проверьте коэффициенты фильтрации и уровни воды!";
-const char *const kCancelledMessage = "Расчет МКЭ прерван!";
 
 // A Newton step is halved at most this many times while the residual does not fall by Armijo's
 // sufficient-decrease factor.
@@ -516,6 +515,8 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
                 whole[i] = it > 1 && !held[i] && ((psi < -clear && to < -clear) || (psi > clear && to > clear));
             }
             for (int halving = 0;; ++halving) {
+                // Each trial costs a pass over the mesh: a large one is stopped between them.
+                if (cancel && cancel->load()) throw FemError(kCancelledMessage);
                 for (int i = 0; i < n; ++i) trial[i] = st.head[i] + (whole[i] ? 1 : lambda) * step[i];
                 Evaluate(trial, width, tried);
                 norms(tried);
@@ -567,8 +568,10 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             std::vector<int> band;
             for (int i = 0; i < n; ++i)
                 if (!held[i] && std::fabs(st.head[i] - mesh_.nodes[i].y) <= kNarrowingBand * width) band.push_back(i);
-            for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep)
+            for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep) {
+                if (cancel && cancel->load()) throw FemError(kCancelledMessage);
                 for (int i : band) SettleNode(st.head, i, narrower);
+            }
             width = narrower;
             picardFailed_ = false;
             lastNorm = 0;
