@@ -13,8 +13,12 @@
 namespace fem {
 namespace {
 
+// The permeabilities and the levels are checked before the mesh is made (FemInputProblem): a system
+// that still cannot be factorised owes it to the mesh, whose slivers make it numerically singular.
 const char *const kSingularMessage =
-    "Система уравнений МКЭ вырождена: проверьте коэффициенты фильтрации и уровни воды!";
+    "Система уравнений МКЭ вырождена: в сетке этого сечения слишком вытянутые элементы; попробуйте другой размер элемента!";
+const char *const kNoHeldHeadMessage =
+    "Ни один узел сетки не лежит на смоченной границе сечения: попробуйте меньший размер элемента!";
 
 // A Newton step is halved at most this many times while the residual does not fall by Armijo's
 // sufficient-decrease factor.
@@ -433,7 +437,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             top = std::max(top, nodes_[i].head);
             bottom = std::min(bottom, nodes_[i].head);
         }
-    if (!(top >= bottom)) throw FemError(kSingularMessage);
+    if (!(top >= bottom)) throw FemError(kNoHeldHeadMessage);
     const double headScale = std::max(top - bottom, 1e-12 * std::max(1.0, std::fabs(top)));
 
     // The first step sees everything saturated up to the highest head and every seepage-face node
