@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThreadPool>
 #include <QTranslator>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "StartOptions.h"
@@ -67,6 +69,28 @@ TForm1 *CreateWindows(unsigned pauseSeconds, const std::function<void(const char
     return form1;
 }
 
+namespace {
+
+// How long a finite element check abandoned by the closing windows is given to see its cancel flag
+// and end by itself, ms: the program still ends within a second of "Выход".
+constexpr int kAbandonedCheckMs = 300;
+
+}  // namespace
+
+int LeaveTervin(int status) {
+    // The windows' checks have their cancel flags set, and each stage looks at its flag; only
+    // Gmsh's meshing and a sparse factorisation run on without looking, for seconds. The
+    // application's destructor would wait for them (QCoreApplication waits for its global thread
+    // pool), and std::exit would destroy statics they still use (the mesher's session). So when a
+    // check is still running after a short grace, the process ends through std::quick_exit, the
+    // standard way to end with threads still running: no static destructors, no waiting. Nothing of
+    // the user's is lost by it: the windows are gone and every file is written when it is saved;
+    // the standard streams are flushed first.
+    if (QThreadPool::globalInstance()->waitForDone(kAbandonedCheckMs)) return status;
+    std::fflush(nullptr);
+    std::quick_exit(status);
+}
+
 int RunTervin(int argc, char **argv) {
     // Answered before the toolkit starts: --help and --version need no display.
     std::string out, err;
@@ -85,5 +109,7 @@ int RunTervin(int argc, char **argv) {
     // `tervin FILE.csv` opens the dam file as "Открыть данные…" would, once the window shows.
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) form1->OpenDamFile(args.at(1));
-    return app.exec();
+    const int status = app.exec();
+    form1.reset();
+    return LeaveTervin(status);
 }

@@ -14,4 +14,8 @@ void InitialiseFramework(QApplication &app);
 // the splash even when a step fails. `step` (for tests) hears the name of each step as it ends.
 TForm1 *CreateWindows(unsigned pauseSeconds, const std::function<void(const char *)> &step = {});
 
+// The end of the process once the windows are gone, with `status` as its exit status: returns it
+// when nothing runs on Qt's thread pool any more, and otherwise ends the process at once.
+int LeaveTervin(int status);
+
 int RunTervin(int argc, char **argv);

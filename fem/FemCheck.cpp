@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "fem/Contours.h"
 #include "fem/SectionMesher.h"
@@ -25,7 +27,51 @@ bool HasCutoff(const DamParams &d) { return ::HasCutoff(d.DamType); }
 struct ZoneK {
     double k;
     const char *tooSmall;
+    const char *outOfRange;
 };
+
+// A figure for a message: a few significant digits, without an exponent where one can do without.
+std::string Figure(double v) {
+    char buf[64];
+    if (v >= 100 && v < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else std::snprintf(buf, sizeof buf, "%.3g", v);
+    return buf;
+}
+
+const char *ThinZoneName(Zone z) {
+    switch (z) {
+    case Zone::Screen: return "Экран";
+    case Zone::Blanket: return "Понур";
+    case Zone::Cutoff: return "Зуб";
+    case Zone::Body: return "Тело плотины";
+    default: return "Слой основания";
+    }
+}
+
+// Why the mesh of `model` would pass the element limit, in words, or "" when it would not: the
+// part that holds most of the estimate names the cause.
+std::string MeshLimitProblem(const SectionModel &model) {
+    const MeshEstimate est = model.Estimate();
+    auto about = [](double n) { return "около " + Figure(std::round(n / 1000) * 1000); };
+    const double rest = est.total - est.thin - est.far;
+    const bool thinMost = est.thin >= est.far && est.thin >= rest;
+    if (est.thin > kMaxSpanningElements || (est.total > kMaxElements && thinMost))
+        return std::string(ThinZoneName(est.thinZone)) + " слишком тонок для сетки конечных элементов: при толщине " +
+               Figure(est.thinThickness) + " м и длине " + Figure(est.thinLength) + " м его пересекали бы " +
+               about(est.thin) + " вытянутых элементов, больше предела " + std::to_string(kMaxSpanningElements) + "!";
+    if (est.total <= kMaxElements) return {};
+    const std::string count = about(est.total) + " элементов, больше предела " + std::to_string(kMaxElements);
+    if (est.far >= rest)
+        return "Основание за плотиной слишком протяженно для сетки конечных элементов: при длине основания " +
+               Figure(est.foundationLength) + " м сетка имела бы " + count +
+               "; уменьшите протяженность основания!";
+    return "Сетка конечных элементов получилась бы слишком мелкой: при размере элемента " + Figure(model.ElementSize()) +
+           " м она имела бы " + count + "; увеличьте размер элемента!";
+}
+
+void ThrowIfCancelled(const FemOptions &o) {
+    if (o.cancel && o.cancel->load()) throw FemError(kCancelledMessage);
+}
 
 }  // namespace
 
@@ -51,14 +97,18 @@ const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
     if (d.DownLevel >= d.UpLevel)
         return "Уровень нижнего бьефа не ниже уровня верхнего бьефа: фильтрации через плотину нет!";
     if (d.BodyK <= 0) return "Коэффициент фильтрации тела плотины должен быть больше нуля!";
+    if (o.elementSize > kMaxSizeShare * d.DamHeight)
+        return "Размер конечного элемента больше половины высоты плотины: такая сетка не передаст сечение!";
 
     const double thinnest = kThinnestShare * d.DamHeight;
-    std::vector<ZoneK> zones{{d.BodyK, "Коэффициент фильтрации тела плотины слишком мал по сравнению с другими частями сечения!"}};
+    std::vector<ZoneK> zones{{d.BodyK, "Коэффициент фильтрации тела плотины слишком мал по сравнению с другими частями сечения!",
+                              "Коэффициент фильтрации тела плотины вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"}};
     if (Screened(d)) {
         if (d.ScreenThick <= 0) return "Толщина экрана должна быть больше нуля!";
         if (d.ScreenK <= 0) return "Коэффициент фильтрации экрана должен быть больше нуля!";
         if (d.ScreenThick / std::sqrt(1 + d.UpSlope * d.UpSlope) < thinnest) return "Экран слишком тонок для расчета МКЭ!";
-        zones.push_back({d.ScreenK, "Коэффициент фильтрации экрана практически равен нулю по сравнению с телом плотины!"});
+        zones.push_back({d.ScreenK, "Коэффициент фильтрации экрана практически равен нулю по сравнению с телом плотины!",
+                         "Коэффициент фильтрации экрана вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
     }
     const double t1 = Pervious(d) ? d.Layer1Thick : 0, t2 = Pervious(d) ? d.Layer2Thick : 0;
     if (Pervious(d)) {
@@ -67,8 +117,10 @@ const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
         if (t2 > 0 && d.Layer2K <= 0) return "Коэффициент фильтрации второго слоя основания должен быть больше нуля!";
         if ((t1 > 0 && t1 < thinnest) || (t2 > 0 && t2 < thinnest))
             return "Слой основания слишком тонок для расчета МКЭ!";
-        if (t1 > 0) zones.push_back({d.Layer1K, "Коэффициент фильтрации первого слоя основания практически равен нулю по сравнению с другими частями сечения!"});
-        if (t2 > 0) zones.push_back({d.Layer2K, "Коэффициент фильтрации второго слоя основания практически равен нулю по сравнению с другими частями сечения!"});
+        if (t1 > 0) zones.push_back({d.Layer1K, "Коэффициент фильтрации первого слоя основания практически равен нулю по сравнению с другими частями сечения!",
+                         "Коэффициент фильтрации первого слоя основания вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
+        if (t2 > 0) zones.push_back({d.Layer2K, "Коэффициент фильтрации второго слоя основания практически равен нулю по сравнению с другими частями сечения!",
+                         "Коэффициент фильтрации второго слоя основания вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
     }
     if (HasBlanket(d)) {
         if (d.BlanketLength <= 0) return "Длина понура должна быть больше нуля!";
@@ -76,7 +128,8 @@ const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
         if (d.BlanketK <= 0) return "Коэффициент фильтрации понура должен быть больше нуля!";
         if (d.BlanketThick >= d.DamHeight) return "Понур не может быть толще высоты плотины!";
         if (d.BlanketThick < thinnest) return "Понур слишком тонок для расчета МКЭ!";
-        zones.push_back({d.BlanketK, "Коэффициент фильтрации понура практически равен нулю по сравнению с другими частями сечения!"});
+        zones.push_back({d.BlanketK, "Коэффициент фильтрации понура практически равен нулю по сравнению с другими частями сечения!",
+                         "Коэффициент фильтрации понура вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
     }
     if (HasCutoff(d)) {
         if (d.CutoffDepth <= 0) return "Глубина зуба должна быть больше нуля!";
@@ -85,8 +138,12 @@ const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
         if (d.CutoffDepth > t1 + t2)
             return "Зуб глубже водопроницаемого основания: он должен кончаться не ниже водоупора!";
         if (d.CutoffThick < thinnest) return "Зуб слишком тонок для расчета МКЭ!";
-        zones.push_back({d.CutoffK, "Коэффициент фильтрации зуба практически равен нулю по сравнению с другими частями сечения!"});
+        zones.push_back({d.CutoffK, "Коэффициент фильтрации зуба практически равен нулю по сравнению с другими частями сечения!",
+                         "Коэффициент фильтрации зуба вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
     }
+    static_assert(kMinPermeability == 1e-20 && kMaxPermeability == 1e20, "the messages state the range");
+    for (const ZoneK &z : zones)
+        if (z.k < kMinPermeability || z.k > kMaxPermeability) return z.outOfRange;
     double kMax = 0;
     for (const ZoneK &z : zones) kMax = std::max(kMax, z.k);
     for (const ZoneK &z : zones)
@@ -105,16 +162,21 @@ FemResult CheckSection(const DamParams &dam, const FemOptions &options) {
     FemProgress *const progress = options.progress;
     if (progress) progress->stage = FemProgress::Model;
     const SectionModel model(dam, options);
-    if (options.cancel && options.cancel->load()) throw FemError("Расчет МКЭ прерван!");
+    if (const std::string problem = MeshLimitProblem(model); !problem.empty()) throw FemError(problem);
+    ThrowIfCancelled(options);
 
     FemResult r;
     if (progress) progress->stage = FemProgress::Meshing;
     r.mesh = MeshSection(model.Plan());
     const FemMesh &mesh = r.mesh;
+    if (progress) progress->stage = FemProgress::Assembling;
+    ThrowIfCancelled(options);
     std::vector<double> k(mesh.triangles.size());
     for (std::size_t e = 0; e < k.size(); ++e) k[e] = model.Permeability(mesh.zones[e]);
     const std::vector<NodeCondition> cond = model.Conditions(mesh);
+    ThrowIfCancelled(options);
     SeepageSolver solver(mesh, k, cond, SolverSettingsFor(dam, options));
+    ThrowIfCancelled(options);
     SolverState st = solver.Solve(options.cancel, progress);
     if (!st.converged)
         throw FemError("Итерации МКЭ по свободной поверхности не сошлись: попробуйте другой размер элемента!");

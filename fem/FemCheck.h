@@ -29,7 +29,10 @@ struct FemOptions {
     // Width of the relative permeability's transition (see SolverSettings), m; 0 takes
     // DamHeight · kTransitionShare, and the iteration starts from kStartTransitionFactor times it.
     double transition = 0;
-    // Checked between iterations: when it becomes true the check stops with FemError.
+    // When it becomes true the check stops with FemError(kCancelledMessage): every stage looks at
+    // it (between the mesher's steps, before each solver step and line-search trial). Only Gmsh's
+    // meshing and a sparse factorisation run on without looking, and the element limit keeps both
+    // to seconds.
     const std::atomic<bool> *cancel = nullptr;
     // Kept up to date as the check goes, for a window that shows it; none: nothing is reported.
     FemProgress *progress = nullptr;
@@ -41,6 +44,18 @@ inline constexpr double kDefaultDivisions = 10;   // elements over the dam's hei
 inline constexpr double kDefaultExtentBases = 2;  // foundation beyond the dam, in base widths
 inline constexpr double kMinExtentDepths = 4;     // … and at least this many foundation depths
 inline constexpr int kMaxElements = 300000;       // a finer mesh is refused rather than waited for
+// Triangles that span a zone thinner than the element size from side to side (see MeshEstimate) are
+// slivers, which the mesher places about ten times slower than well-shaped ones (0.35 ms each
+// against 0.03 here): so many more are refused, which keeps the meshing, which cannot be
+// interrupted, to seconds as the limit above does for the rest.
+inline constexpr int kMaxSpanningElements = 30000;
+// The largest element size, against the dam's height: a coarser mesh would not resolve the body
+// (at half the height the body is two elements high and the phreatic line a straight segment).
+inline constexpr double kMaxSizeShare = 0.5;
+// Permeabilities the check accepts, m/day: far beyond any soil (clays about 1e-5, gravels about
+// 1e3) and far inside where the squares of the nodal flows would underflow or overflow.
+inline constexpr double kMinPermeability = 1e-20;
+inline constexpr double kMaxPermeability = 1e20;
 inline constexpr double kTransitionShare = 0.01;  // transition width against the dam's height
 inline constexpr double kStartTransitionFactor = 10;
 
@@ -77,7 +92,9 @@ struct FemResult {
 
 // Solves the section of `dam` as it stands (its zero guards, if any, included). Throws FemError with
 // a Russian message for data the check cannot solve: a zero permeability, a cutoff deeper than the
-// foundation, the tailwater not below the headwater, a mesh too fine, and the like.
+// foundation, the tailwater not below the headwater, an element larger than kMaxSizeShare of the
+// height, and a mesh that would pass kMaxElements (refused before meshing, with its cause: a thin
+// zone, a long foundation or a small element).
 FemResult CheckSection(const DamParams &dam, const FemOptions &options = {});
 
 // The iteration's settings CheckSection uses for `dam`: options.solver with the transition widths.

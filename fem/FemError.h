@@ -10,4 +10,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What every stage of the check throws when its cancel flag is set.
+inline constexpr const char *kCancelledMessage = "Расчет МКЭ прерван!";
+
 }  // namespace fem

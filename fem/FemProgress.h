@@ -12,6 +12,7 @@ struct FemProgress {
         NotStarted,
         Model,      // the section's zones and boundaries
         Meshing,
+        Assembling,  // the permeabilities, the boundary conditions and the system's pattern
         Iterating,  // the free surface's iteration: `iteration` and `transition` tell where it is
         Results,    // discharges and the phreatic line from the heads
     };

@@ -5,17 +5,28 @@
 #include <gmsh.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <mutex>
+#include <numeric>
 
 #include "fem/FemError.h"
 
 namespace fem {
 namespace {
 
-std::mutex gmshMutex;
+std::timed_mutex gmshMutex;
+// A check waiting for another one's mesh looks at its cancel flag this often.
+constexpr std::chrono::milliseconds kCancelPoll{20};
+// Triangles read back between two looks at the cancel flag.
+constexpr std::size_t kTrianglesPerPoll = 1 << 14;
+
+bool Cancelled(const MeshPlan &plan) { return plan.cancel && plan.cancel->load(std::memory_order_relaxed); }
+
+void ThrowIfCancelled(const MeshPlan &plan) {
+    if (Cancelled(plan)) throw FemError(kCancelledMessage);
+}
 
 const char *const kMeshFailedMessage = "Не удалось построить сетку конечных элементов для этого сечения!";
 
@@ -33,6 +44,16 @@ public:
 };
 
 void EnsureGmsh() { static GmshSession session; }
+
+// After a failure or a cancel: nothing of this section may steer the next one, and the size
+// function refers to a model that is about to go.
+void ForgetModel() {
+    try {
+        gmsh::model::mesh::removeSizeCallback();
+        gmsh::clear();
+    } catch (...) {
+    }
+}
 
 int AddPolygon(const SectionPolygon &poly) {
     std::vector<int> points, lines;
@@ -75,11 +96,18 @@ FemMesh BuildMesh(const MeshPlan &plan) {
     gmsh::option::setNumber("Mesh.MeshSizeMax", plan.maxSize);
     gmsh::option::setNumber("Mesh.Algorithm", 6);
     gmsh::option::setNumber("Mesh.ElementOrder", 1);
+    ThrowIfCancelled(plan);
     const auto size = plan.size;
-    gmsh::model::mesh::setSizeCallback(
-        [size](int, int, double x, double y, double) { return size(x, y); });
+    const double coarsest = plan.maxSize;
+    const std::atomic<bool> *cancel = plan.cancel;
+    // Gmsh cannot be stopped from outside; a cancelled check asks it for the coarsest elements, so
+    // that it has little left to do, and its mesh is thrown away below.
+    gmsh::model::mesh::setSizeCallback([size, coarsest, cancel](int, int, double x, double y, double) {
+        return cancel && cancel->load(std::memory_order_relaxed) ? coarsest : size(x, y);
+    });
     gmsh::model::mesh::generate(2);
     gmsh::model::mesh::removeSizeCallback();
+    ThrowIfCancelled(plan);
 
     FemMesh mesh;
     std::vector<std::size_t> nodeTags;
@@ -94,6 +122,7 @@ FemMesh BuildMesh(const MeshPlan &plan) {
         std::vector<std::size_t> elementTags, elementNodes;
         gmsh::model::mesh::getElementsByType(2, elementTags, elementNodes, tag);
         for (std::size_t e = 0; e + 2 < elementNodes.size(); e += 3) {
+            if (e % (3 * kTrianglesPerPoll) == 0) ThrowIfCancelled(plan);
             std::array<int, 3> t{index.at(elementNodes[e]), index.at(elementNodes[e + 1]),
                                  index.at(elementNodes[e + 2])};
             const SectionPoint &a = mesh.nodes[t[0]], &b = mesh.nodes[t[1]], &c = mesh.nodes[t[2]];
@@ -168,23 +197,26 @@ void Canonicalise(FemMesh &mesh) {
 }  // namespace
 
 FemMesh MeshSection(const MeshPlan &plan) {
-    std::lock_guard<std::mutex> lock(gmshMutex);
+    // Another check may hold the mesher for seconds: this one waits for it cancellably.
+    std::unique_lock<std::timed_mutex> lock(gmshMutex, std::defer_lock);
+    while (!lock.try_lock_for(kCancelPoll)) ThrowIfCancelled(plan);
     FemMesh mesh;
     try {
         EnsureGmsh();
         mesh = BuildMesh(plan);
     } catch (const FemError &) {
+        ForgetModel();
         throw;
     } catch (...) {
-        try {
-            gmsh::clear();
-        } catch (...) {
-        }
+        ForgetModel();
         throw FemError(kMeshFailedMessage);
     }
+    lock.unlock();
     if (mesh.triangles.empty()) throw FemError(kMeshFailedMessage);
+    ThrowIfCancelled(plan);
     DropUnusedNodes(mesh);
     Canonicalise(mesh);
+    ThrowIfCancelled(plan);
     return mesh;
 }
 

@@ -2,6 +2,7 @@
 // graded by a size function.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -23,10 +24,14 @@ struct MeshPlan {
     // Wanted element size at a point, m; never above maxSize.
     std::function<double(double x, double y)> size;
     double maxSize = 1;
+    // Looked at while waiting for the mesher and between its steps: when it becomes true
+    // MeshSection throws FemError. Gmsh's own meshing cannot be stopped midway; once the flag is
+    // set the size function answers maxSize, so that what is left of it goes fast.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 // Gmsh keeps one global model, so calls are serialised: one mesh at a time in the process.
-// Throws FemError with a Russian message when the mesher fails.
+// Throws FemError with a Russian message when the mesher fails or plan.cancel is set.
 FemMesh MeshSection(const MeshPlan &plan);
 
 }  // namespace fem

@@ -22,6 +22,14 @@ constexpr double kDownFaceShare = 1.0 / 4;
 constexpr double kToeShare = 1.0 / 6;
 constexpr double kThinPartShare = 1.0 / 3;
 
+// The estimate of the element count samples the size function this share of the local size
+// apart, at most kEstimateSamples times across a zone in each direction (beyond that the steps
+// widen: the count of so large a mesh need not be close to refuse it).
+constexpr double kEstimateStep = 0.5;
+constexpr double kEstimateSamples = 1000;
+// An equilateral triangle of side s has the area kEquilateralShare · s².
+constexpr double kEquilateralShare = 0.4330127018922193;  // √3 / 4
+
 double DistanceToSegment(double x, double y, const SectionPoint &a, const SectionPoint &b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double len2 = dx * dx + dy * dy;
@@ -80,6 +88,7 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
     left_ = startX - (o.upstreamExtent > 0 ? o.upstreamExtent : autoExtent);
     right_ = endX + (o.downstreamExtent > 0 ? o.downstreamExtent : autoExtent);
     startX_ = startX;
+    endX_ = endX;
     if (!HasFoundation()) {
         left_ = startX;
         right_ = geo_.downToeX;
@@ -147,9 +156,7 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
     plan_.maxSize = hFar_;
     const SectionModel *self = this;
     plan_.size = [self](double x, double y) { return self->SizeAt(x, y); };
-
-    if (EstimatedElements() > kMaxElements)
-        throw FemError("Сетка конечных элементов получилась бы слишком мелкой: увеличьте размер элемента!");
+    plan_.cancel = o.cancel;
 }
 
 bool SectionModel::InsideDam(double x, double y) const {
@@ -171,19 +178,93 @@ double SectionModel::SizeAt(double x, double y) const {
     return s;
 }
 
-double SectionModel::EstimatedElements() const {
-    constexpr int kCells = 100;
-    const double width = right_ - left_, height = top_ - bottom_;
-    const double dx = width / kCells, dy = height / kCells;
-    double count = 0;
-    for (int i = 0; i < kCells; ++i)
-        for (int j = 0; j < kCells; ++j) {
-            const double x = left_ + (i + 0.5) * dx, y = bottom_ + (j + 0.5) * dy;
-            if (!(y < 0 || InsideDam(x, y))) continue;
-            const double s = SizeAt(x, y);
-            count += dx * dy / (0.433 * s * s);
+MeshEstimate SectionModel::Estimate() const {
+    MeshEstimate est;
+    est.foundationLength = right_ - left_;
+    double thinMost = 0;
+    const std::vector<MeshRegion> &regions = plan_.regions;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        const SectionPolygon &poly = regions[r].outline;
+        const Zone zone = regions[r].zone;
+        const bool layer = zone == Zone::Layer1 || zone == Zone::Layer2;
+        double area = 0, perimeter = 0;
+        double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+        for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+            area += poly[j].x * poly[i].y - poly[i].x * poly[j].y;
+            perimeter += std::hypot(poly[i].x - poly[j].x, poly[i].y - poly[j].y);
+            x0 = std::min(x0, poly[i].x);
+            x1 = std::max(x1, poly[i].x);
+            y0 = std::min(y0, poly[i].y);
+            y1 = std::max(y1, poly[i].y);
         }
-    return count;
+        area = std::fabs(area) / 2;
+        if (!(area > 0)) continue;
+        // A long strip's thickness; near a compact zone's inradius.
+        const double thickness = 2 * area / perimeter;
+        auto later = [&](double x, double y) {
+            for (std::size_t q = r + 1; q < regions.size(); ++q)
+                if (InsidePolygon(regions[q].outline, x, y)) return true;
+            return false;
+        };
+
+        // Inside: columns and rows a share of the local size apart, where the size allows nodes.
+        double inside = 0, insideFar = 0;
+        const double minDx = (x1 - x0) / kEstimateSamples, minDy = (y1 - y0) / kEstimateSamples;
+        double dx = std::max(minDx, kEstimateStep * SizeAt(x0, 0.5 * (y0 + y1)));
+        for (double x = x0; x < x1;) {
+            dx = std::min(dx, x1 - x);
+            const double xc = x + dx / 2;
+            double columnMin = HUGE_VAL, column = 0;
+            double dy = std::max(minDy, kEstimateStep * SizeAt(xc, y0));
+            for (double y = y0; y < y1;) {
+                dy = std::min(dy, y1 - y);
+                const double yc = y + dy / 2;
+                const double s = SizeAt(xc, yc);
+                columnMin = std::min(columnMin, s);
+                if (s < thickness && InsidePolygon(poly, xc, yc) && !later(xc, yc))
+                    column += dy / (kEquilateralShare * s * s);
+                y += dy;
+                dy = std::max(minDy, kEstimateStep * s);
+            }
+            inside += column * dx;
+            if (xc < startX_ || xc > endX_) insideFar += column * dx;
+            x += dx;
+            dx = std::max(minDx, kEstimateStep * columnMin);
+        }
+
+        // The outline: the segments the mesher puts along it, which a thin zone's triangles span.
+        double outline = 0;
+        for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+            const SectionPoint &a = poly[j], &b = poly[i];
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            const double minDl = length / kEstimateSamples;
+            double dl = std::max(minDl, kEstimateStep * SizeAt(a.x, a.y));
+            for (double l = 0; l < length;) {
+                dl = std::min(dl, length - l);
+                const double t = (l + dl / 2) / length;
+                const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
+                const double s = SizeAt(x, y);
+                outline += dl / s;
+                l += dl;
+                dl = std::max(minDl, kEstimateStep * s);
+            }
+        }
+
+        if (outline > inside) {
+            est.total += outline;
+            est.thin += outline;
+            if (outline > thinMost) {
+                thinMost = outline;
+                est.thinZone = zone;
+                est.thinThickness = thickness;
+                est.thinLength = perimeter / 2;
+            }
+        } else {
+            est.total += inside;
+            if (layer) est.far += insideFar;
+        }
+    }
+    return est;
 }
 
 std::vector<NodeCondition> SectionModel::Conditions(const FemMesh &mesh) const {

@@ -11,6 +11,20 @@
 
 namespace fem {
 
+// Where the triangles of a section's mesh would go. In a zone thinner than the element size wanted
+// in it the mesher cannot place nodes inside: it spans the zone from side to side with one
+// triangle per boundary segment, so the zone's count is what its outline's segments give, whatever
+// the size inside says. Elsewhere a triangle of size s covers about the area of an equilateral one.
+struct MeshEstimate {
+    double total = 0;
+    double thin = 0;  // in zones spanned from side to side
+    double far = 0;   // in the foundation beyond the structure, of the zones not counted as thin
+    // The thin zone that holds the most, with its thickness and length, m.
+    Zone thinZone = Zone::Layer1;
+    double thinThickness = 0, thinLength = 0;
+    double foundationLength = 0;  // from one end of the foundation to the other, m
+};
+
 class SectionModel {
 public:
     // Throws FemError with the reason when the section cannot be solved (FemInputProblem).
@@ -34,8 +48,9 @@ public:
     double Permeability(Zone z) const { return zoneK_[static_cast<int>(z)]; }
     // Element size wanted at a point, m.
     double SizeAt(double x, double y) const;
-    // A rough count of the triangles the mesh will have, to refuse one too fine before meshing.
-    double EstimatedElements() const;
+    // The triangles the mesh will have, counted zone by zone from the size function before
+    // meshing (see MeshEstimate).
+    MeshEstimate Estimate() const;
 
     // Boundary condition of every node of `mesh`: headwater head on the wetted upstream face and
     // ground, tailwater head on the wetted downstream face and ground, a seepage face above the
@@ -59,6 +74,7 @@ private:
     double upLevel_ = 0, downLevel_ = 0;
     double outerToeX_ = 0;  // upstream end of the dam with its screen at the ground
     double startX_ = 0;     // upstream end of the structure: the blanket's, else outerToeX_
+    double endX_ = 0;       // downstream end of the structure
 };
 
 }  // namespace fem

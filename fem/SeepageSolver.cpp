@@ -13,9 +13,12 @@
 namespace fem {
 namespace {
 
+// The permeabilities and the levels are checked before the mesh is made (FemInputProblem): a system
+// that still cannot be factorised owes it to the mesh, whose slivers make it numerically singular.
 const char *const kSingularMessage =
-    "Система уравнений МКЭ вырождена: проверьте коэффициенты фильтрации и уровни воды!";
-const char *const kCancelledMessage = "Расчет МКЭ прерван!";
+    "Система уравнений МКЭ вырождена: в сетке этого сечения слишком вытянутые элементы; попробуйте другой размер элемента!";
+const char *const kNoHeldHeadMessage =
+    "Ни один узел сетки не лежит на смоченной границе сечения: попробуйте меньший размер элемента!";
 
 // A Newton step is halved at most this many times while the residual does not fall by Armijo's
 // sufficient-decrease factor.
@@ -434,7 +437,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             top = std::max(top, nodes_[i].head);
             bottom = std::min(bottom, nodes_[i].head);
         }
-    if (!(top >= bottom)) throw FemError(kSingularMessage);
+    if (!(top >= bottom)) throw FemError(kNoHeldHeadMessage);
     const double headScale = std::max(top - bottom, 1e-12 * std::max(1.0, std::fabs(top)));
 
     // The first step sees everything saturated up to the highest head and every seepage-face node
@@ -516,6 +519,8 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
                 whole[i] = it > 1 && !held[i] && ((psi < -clear && to < -clear) || (psi > clear && to > clear));
             }
             for (int halving = 0;; ++halving) {
+                // Each trial costs a pass over the mesh: a large one is stopped between them.
+                if (cancel && cancel->load()) throw FemError(kCancelledMessage);
                 for (int i = 0; i < n; ++i) trial[i] = st.head[i] + (whole[i] ? 1 : lambda) * step[i];
                 Evaluate(trial, width, tried);
                 norms(tried);
@@ -567,8 +572,10 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             std::vector<int> band;
             for (int i = 0; i < n; ++i)
                 if (!held[i] && std::fabs(st.head[i] - mesh_.nodes[i].y) <= kNarrowingBand * width) band.push_back(i);
-            for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep)
+            for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep) {
+                if (cancel && cancel->load()) throw FemError(kCancelledMessage);
                 for (int i : band) SettleNode(st.head, i, narrower);
+            }
             width = narrower;
             picardFailed_ = false;
             lastNorm = 0;

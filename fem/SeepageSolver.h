@@ -92,7 +92,8 @@ public:
                   SolverSettings settings = {});
 
     // Iterates to the tolerance or to maxIterations. Throws FemError when a system cannot be
-    // factorised, or when *cancel becomes true between two steps. `progress`, when given, is told
+    // factorised, or when *cancel becomes true: it is looked at before each step, each trial of
+    // the line search and each sweep of a narrowing (never inside a factorisation). `progress`, when given, is told
     // the iteration stage, each step and the transition width.
     SolverState Solve(const std::atomic<bool> *cancel = nullptr, FemProgress *progress = nullptr);
 

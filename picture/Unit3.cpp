@@ -224,6 +224,7 @@ void TForm3::ShowFemProgress() {
     case fem::FemProgress::NotStarted:
     case fem::FemProgress::Model: stage = QStringLiteral("подготовка сечения…"); break;
     case fem::FemProgress::Meshing: stage = QStringLiteral("построение сетки…"); break;
+    case fem::FemProgress::Assembling: stage = QStringLiteral("сборка системы уравнений…"); break;
     case fem::FemProgress::Iterating: {
         QString width = QString::number(progress.transition.load(), 'g', 3);
         if (state_.DecimalComma) width.replace(QLatin1Char('.'), QLatin1Char(','));

@@ -57,7 +57,19 @@ TEST(CalcFem, CommandLineTable) {
         {"--fem --DamHeight 0 --json", kCalcRefused, "Ошибка ввода данных по дамбе!"},
         // Odd data the closed form computes but the check cannot solve: the results are printed,
         // the check's reason follows.
-        {"--fem --fem-size 0.001 --json", kCalcFemFailed, "Сетка конечных элементов получилась бы слишком мелкой"},
+        {"--fem --fem-size 0.001 --json", kCalcFemFailed,
+         "Сетка конечных элементов получилась бы слишком мелкой: при размере элемента 0.001 м"},
+        {"--fem --fem-size 1e300 --json", kCalcFemFailed, "Размер конечного элемента больше половины высоты плотины"},
+        {"--fem --fem-size 2.6", kCalcFemFailed, "Размер конечного элемента больше половины высоты плотины"},
+        {"--type 3 --fem --fem-extent 1e6", kCalcFemFailed, "Основание за плотиной слишком протяженно для сетки"},
+        {"--fem --BodyK 1e-300 --json", kCalcFemFailed, "Коэффициент фильтрации тела плотины вне пределов расчета МКЭ"},
+        // A thin layer of the foundation, long by the extent or by the dam: refused before meshing.
+        {"--type 3 --Layer1Thick 0.02 --fem --fem-extent 4500 --json", kCalcFemFailed,
+         "Слой основания слишком тонок для сетки конечных элементов: при толщине 0.02 м"},
+        {"--type 3 --Layer1Thick 0.005 --fem --fem-extent 10000", kCalcFemFailed,
+         "Слой основания слишком тонок для сетки конечных элементов: при толщине 0.005 м"},
+        {"--type 3 --CrestWidth 2000 --Layer1Thick 0.005 --fem", kCalcFemFailed, "Слой основания слишком тонок"},
+        {"--type 3 --Layer1Thick 0.005 --fem --json", kCalcOk, ""},
         {"--fem --as-stored --DownLevel 6 --json", kCalcFemFailed, "Проверка МКЭ не выполнена: Уровень нижнего бьефа"},
     };
     for (const Case &c : cases) {

@@ -192,6 +192,8 @@ TEST(FemCheck, OddDataGetsARussianMessage) {
         {5, [](DamParams &d) { d.ScreenK = 1e-10; }, "Коэффициент фильтрации экрана практически равен нулю по сравнению с телом плотины!"},
         {1, [](DamParams &d) { d.CrestWidth = std::numeric_limits<double>::quiet_NaN(); }, "Исходные данные содержат недопустимое число!"},
         {1, [](DamParams &d) { d.DamType = DamTypeFromNumber(8); }, "Тип плотины должен быть от 1 до 7!"},
+        {1, [](DamParams &d) { d.BodyK = 1e-300; }, "Коэффициент фильтрации тела плотины вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"},
+        {3, [](DamParams &d) { d.Layer1K = 1e21; }, "Коэффициент фильтрации первого слоя основания вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"},
     };
     for (const OddCase &c : cases) {
         SCOPED_TRACE(c.message);
@@ -225,7 +227,8 @@ TEST(FemCheck, TooFineAMeshAndACancelStopWithAMessage) {
             try {
                 fem::CheckSection(Defaults(3), tiny);
             } catch (const fem::FemError &e) {
-                EXPECT_STREQ(e.what(), "Сетка конечных элементов получилась бы слишком мелкой: увеличьте размер элемента!");
+                EXPECT_STREQ(e.what(), "Сетка конечных элементов получилась бы слишком мелкой: при размере элемента 0.001 м она "
+                                       "имела бы около 386546000 элементов, больше предела 300000; увеличьте размер элемента!");
                 throw;
             }
         },
@@ -234,6 +237,101 @@ TEST(FemCheck, TooFineAMeshAndACancelStopWithAMessage) {
     fem::FemOptions cancelled;
     cancelled.cancel = &cancel;
     EXPECT_THROW(fem::CheckSection(Defaults(1), cancelled), fem::FemError);
+}
+
+// The element count is estimated before meshing, thin zones included (a layer thinner than the
+// element size is spanned by one triangle per segment of its outline): close to the real count
+// for sections that fit, and a section that would not fit is refused before meshing, its cause named.
+struct EstimateCase {
+    const char *what;
+    int type;
+    void (*tweak)(DamParams &, fem::FemOptions &);
+    const char *refusal;  // a part of the message; nullptr: meshed and compared
+};
+
+TEST(FemCheck, ElementCountIsEstimatedBeforeMeshing) {
+    // The estimate against the real count of a section that fits: it counts a triangle of size s as
+    // an equilateral one, and the mesher's are a little smaller.
+    constexpr double kLowest = 0.7, kHighest = 1.5;
+    const EstimateCase cases[] = {
+        {"homogeneous", 1, [](DamParams &, fem::FemOptions &) {}, nullptr},
+        {"layered foundation", 3, [](DamParams &, fem::FemOptions &) {}, nullptr},
+        {"screen, blanket", 6, [](DamParams &, fem::FemOptions &) {}, nullptr},
+        {"long foundation", 3, [](DamParams &, fem::FemOptions &o) { o.upstreamExtent = o.downstreamExtent = 300; }, nullptr},
+        {"thin layer", 3, [](DamParams &d, fem::FemOptions &) { d.Layer1Thick = 0.01; }, nullptr},
+        {"thin layer under a screen", 5, [](DamParams &d, fem::FemOptions &) { d.Layer1Thick = 0.006; }, nullptr},
+        {"thin blanket", 6, [](DamParams &d, fem::FemOptions &) { d.BlanketThick = 0.006; }, nullptr},
+        {"thin layer, long foundation", 3,
+         [](DamParams &d, fem::FemOptions &o) {
+             d.Layer1Thick = 0.02;
+             o.upstreamExtent = o.downstreamExtent = 4500;
+         },
+         "Слой основания слишком тонок для сетки конечных элементов: при толщине 0.02 м и длине 9028 м"},
+        {"thin layer, long crest", 3,
+         [](DamParams &d, fem::FemOptions &) {
+             d.CrestWidth = 2000;
+             d.Layer1Thick = 0.005;
+         },
+         "Слой основания слишком тонок для сетки конечных элементов: при толщине 0.005 м"},
+        {"far too long foundation", 3, [](DamParams &, fem::FemOptions &o) { o.upstreamExtent = o.downstreamExtent = 1e6; },
+         "Основание за плотиной слишком протяженно для сетки конечных элементов: при длине основания 2000028 м"},
+        {"small elements", 3, [](DamParams &, fem::FemOptions &o) { o.elementSize = 0.01; },
+         "Сетка конечных элементов получилась бы слишком мелкой: при размере элемента 0.01 м"},
+    };
+    for (const EstimateCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        DamParams dam = Defaults(c.type);
+        fem::FemOptions options;
+        c.tweak(dam, options);
+        ASSERT_EQ(CompleteAndValidate(dam), InputCheck::Ok);
+        if (!c.refusal) {
+            const fem::SectionModel model(dam, options);
+            const double estimate = model.Estimate().total;
+            const double real = static_cast<double>(fem::MeshSection(model.Plan()).triangles.size());
+            EXPECT_GE(estimate, kLowest * real) << estimate << " against " << real;
+            EXPECT_LE(estimate, kHighest * real) << estimate << " against " << real;
+            continue;
+        }
+        fem::FemProgress progress;
+        options.progress = &progress;
+        try {
+            fem::CheckSection(dam, options);
+            ADD_FAILURE() << "accepted";
+        } catch (const fem::FemError &e) {
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(progress.stage.load(), fem::FemProgress::Model);  // refused before meshing
+    }
+}
+
+// A cancel that comes while the mesh is made or the system assembled stops the check in that
+// stage, before the solver's first step.
+TEST(FemCheck, ACancelStopsTheStageItComesIn) {
+    DamParams dam = Defaults(3);
+    fem::FemOptions options;
+    options.elementSize = 0.1;  // a mesh of some 40,000 triangles: each stage lasts a while
+    for (const int stage : {fem::FemProgress::Meshing, fem::FemProgress::Assembling}) {
+        SCOPED_TRACE(stage);
+        std::atomic<bool> cancel{false};
+        fem::FemProgress progress;
+        options.cancel = &cancel;
+        options.progress = &progress;
+        std::atomic<bool> done{false};
+        std::thread watcher([&] {
+            while (!done.load() && progress.stage.load() != stage) std::this_thread::yield();
+            cancel = true;
+        });
+        try {
+            fem::CheckSection(dam, options);
+            ADD_FAILURE() << "not cancelled";
+        } catch (const fem::FemError &e) {
+            EXPECT_STREQ(e.what(), fem::kCancelledMessage);
+        }
+        done = true;
+        watcher.join();
+        EXPECT_EQ(progress.stage.load(), stage);
+        EXPECT_EQ(progress.iteration.load(), 0);
+    }
 }
 
 // Newton's method needs the true derivatives of the element's mean relative permeability.

@@ -2,14 +2,18 @@
 // section, hidden again, and abandoned safely when the window closes.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
+#include <cstdio>
 
 #include "ModalDriver.h"
 #include "PictureFixture.h"
+#include "app/Startup.h"
 #include "fem/FemCheck.h"
 #include "graph/Grfunc.h"
 #include "picture/Unit3.h"
@@ -123,6 +127,52 @@ TEST(PictureFem, ARefusedCheckTellsWhy) {
     EXPECT_FALSE(w.form.FemShown());
     EXPECT_FALSE(w.form.FemButton->isChecked());
     EXPECT_TRUE(w.Picture() == plain);
+}
+
+// Leaving the program while a check meshes a large section (several seconds of Gmsh, which cannot
+// be interrupted) ends the process at once. Run in a child process of this test binary, which
+// starts the check, closes its window, says so on its output and leaves as the program does.
+TEST(PictureFem, LeavingTheProgramDoesNotWaitForTheCheck) {
+    if (qEnvironmentVariable("TERVIN_LEAVE_DURING_CHECK") != QStringLiteral("1")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TERVIN_LEAVE_DURING_CHECK"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=PictureFem.LeavingTheProgramDoesNotWaitForTheCheck")});
+        QByteArray output;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                child.waitForReadyRead(10);
+                output += child.readAllStandardOutput();
+                return output.contains("leaving") || child.state() == QProcess::NotRunning;
+            },
+            kSolveMs))
+            << output.toStdString();
+        ASSERT_TRUE(output.contains("leaving")) << output.toStdString();
+        QElapsedTimer clock;
+        clock.start();
+        const bool ended = child.waitForFinished(kSolveMs);
+        const qint64 ms = clock.elapsed();
+        if (!ended) child.kill();
+        ASSERT_TRUE(ended);
+        EXPECT_LE(ms, 3000) << "the program should end within a second";  // generous: a shared machine
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << (output + child.readAll()).toStdString();
+        return;
+    }
+    // A long crest: some 200,000 triangles at the default size, several seconds of meshing.
+    Dam d(3, [](DamParams &dam) { dam.CrestWidth = 2500; });
+    {
+        Shown w(d);
+        w.form.FemButton->click();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w.form.windowTitle().contains(QStringLiteral("построение сетки")); }, kSolveMs));
+    }
+    std::printf("leaving\n");
+    std::fflush(stdout);
+    LeaveTervin(0);
 }
 
 }  // namespace
