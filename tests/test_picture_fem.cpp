@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "ModalDriver.h"
+#include "ChildRun.h"
 #include "PictureFixture.h"
 #include "app/Startup.h"
 #include "fem/FemCheck.h"
@@ -135,12 +136,8 @@ TEST(PictureFem, ARefusedCheckTellsWhy) {
 TEST(PictureFem, LeavingTheProgramDoesNotWaitForTheCheck) {
     if (qEnvironmentVariable("TERVIN_LEAVE_DURING_CHECK") != QStringLiteral("1")) {
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TERVIN_LEAVE_DURING_CHECK"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=PictureFem.LeavingTheProgramDoesNotWaitForTheCheck")});
+        StartThisBinary(child, QStringLiteral("TERVIN_LEAVE_DURING_CHECK"), QStringLiteral("1"),
+                        QStringLiteral("PictureFem.LeavingTheProgramDoesNotWaitForTheCheck"));
         QByteArray output;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ChildRun.h"
 #include "PictureFixture.h"
 #include "graph/Grfunc.h"
 #include "input/Vvod.h"
@@ -185,12 +186,8 @@ TEST(PictureSize, SmallestSizeKeepsButtonsAndTextsWhole) {
 TEST(PictureScale, DrawnAndSavedInDevicePixels) {
     if (qEnvironmentVariable("QT_SCALE_FACTOR") != QStringLiteral("1.5")) {
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PictureScale.*")});
+        StartThisBinary(child, QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"), QStringLiteral("PictureScale.*"));
         ASSERT_TRUE(child.waitForFinished(kSolveMs));
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
