@@ -89,3 +89,9 @@ bool SameOutputAsDescriptor(const std::string &path, int fd) {
     return false;
 #endif
 }
+
+bool SpecialFile(const std::string &path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(PathFromUtf8(path), ec);
+    return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}

@@ -42,3 +42,8 @@ bool SameFileAsDescriptor(const std::string &path, int fd);
 // (a file, a pipe), or names that very descriptor (/dev/stdout for 1). A character device
 // reached by another name counts as no file, as in SameFile.
 bool SameOutputAsDescriptor(const std::string &path, int fd);
+
+// Whether the UTF-8 path leads (through links) to an existing file that is neither a regular file
+// nor a directory: a pipe, a device, a socket. The desktop opens and saves documents only, and a
+// pipe would hold its window for as long as no one is at its other end.
+bool SpecialFile(const std::string &path);
