@@ -20,6 +20,7 @@
 #include "platform/Console.h"
 #include "platform/Heap.h"
 #include "platform/RuntimeDir.h"
+#include "platform/TempFileGuard.h"
 #include "platform/NumText.h"
 
 namespace {
@@ -100,6 +101,8 @@ int RunTervin(int argc, char **argv) {
         const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
         return written || *status != 0 ? *status : kStdoutFailed;
     }
+    // A save interrupted by a signal leaves no temporary file beside the user's file.
+    tempguard::RemoveOnSignals();
     heap::KeepFreedMemory();
     runtimedir::Prepare();
     QApplication app(argc, argv);

@@ -26,6 +26,7 @@
 #include "text/Captions.h"
 #include "seepage/DamInput.h"
 #include "calc/DamFile.h"
+#include "platform/FileIn.h"
 #include "platform/FileOut.h"
 #include "report/DamReport.h"
 #include "seepage/Plausibility.h"
@@ -237,6 +238,11 @@ void TForm1::SaveDamFileClick() {
 }
 
 bool TForm1::OpenDamFile(const QString &path) {
+    // A pipe would hold the window until someone writes to it, and might never end.
+    if (SpecialFile(path.toStdString())) {
+        ShowWarning(this, NotRegularFileText(path));
+        return false;
+    }
     DamParams read = dam_;
     if (const auto problem = ReadDamFile(path.toStdString(), read)) {
         ShowWarning(this, QStringLiteral("Не удалось открыть данные плотины из файла «%1»: %2!")
@@ -261,6 +267,10 @@ bool TForm1::OpenDamFile(const QString &path) {
 bool TForm1::SaveDamFile(const QString &path) {
     if (!inputAccepted_) {
         ShowWarning(this, QStringLiteral("Исходные данные не введены: сохранять нечего!"));
+        return false;
+    }
+    if (SpecialFile(path.toStdString())) {
+        ShowWarning(this, NotRegularFileText(path));
         return false;
     }
     FileOut out;
@@ -335,6 +345,10 @@ void TForm1::ReportClick() {
 bool TForm1::SaveReport(const QString &path) {
     if (!state_.CalcDone) {
         ShowWarning(this, QStringLiteral("Расчет не выполнен!"));
+        return false;
+    }
+    if (SpecialFile(path.toStdString())) {
+        ShowWarning(this, NotRegularFileText(path));
         return false;
     }
     const QByteArray pdf = DamReportPdf(dam_, res_, QDate::currentDate());

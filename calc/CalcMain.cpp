@@ -8,8 +8,11 @@
 #include "platform/Console.h"
 #include "platform/Heap.h"
 #include "platform/NumText.h"
+#include "platform/TempFileGuard.h"
 
 int main(int argc, char **argv) {
+    // Ctrl+C, a closed pipe or a kill in the middle of a run leaves no half-made file behind.
+    tempguard::RemoveOnSignals();
     heap::KeepFreedMemory();
     SilenceToolkit();
     numtext::SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());

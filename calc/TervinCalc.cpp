@@ -2,6 +2,8 @@
 #include "TervinCalc.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <new>
 
 #include "CalcOptions.h"
@@ -90,6 +92,19 @@ public:
             if (!o_.report.empty() && !other->empty() && SameFile(o_.report, *other))
                 return Usage("--report и " + std::string(other == &o_.out ? "--out" : "--picture") +
                              " указывают на один и тот же файл " + QuotedPath(o_.report));
+        // Two outputs onto one stream would mix their bytes (a PDF inside the JSON), whatever
+        // names lead there, descriptors of the process included.
+        const std::pair<const char *, const std::string *> outputs[] = {
+            {"--out", &o_.out}, {"--picture", &o_.picture}, {"--report", &o_.report}, {"--samples", &o_.samples}, {"--plot", &o_.plot}};
+        for (std::size_t i = 0; i < std::size(outputs); ++i) {
+            const auto &[name, path] = outputs[i];
+            if (path->empty()) continue;
+            if (o_.out.empty() && io_.stdoutFd >= 0 && SameOutputAsDescriptor(*path, io_.stdoutFd))
+                return Usage(std::string("стандартный вывод и ") + name + " указывают на один и тот же файл " + QuotedPath(*path));
+            for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+                if (!outputs[j].second->empty() && SameFile(*path, *outputs[j].second))
+                    return Usage(std::string(name) + " и " + outputs[j].first + " указывают на один и тот же файл " + QuotedPath(*path));
+        }
         // The targets are prepared before anything is computed: a directory, a missing folder or
         // a folder without the right to write stops the run at once.
         if (!o_.picture.empty() && !picture_.Open(o_.picture)) return PictureFailure();

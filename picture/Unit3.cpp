@@ -19,6 +19,7 @@
 #include "Section.h"
 #include "graph/Grfunc.h"
 #include "platform/Bitmap.h"
+#include "platform/FileIn.h"
 #include "platform/FileOut.h"
 #include <QAction>
 #include <QClipboard>
@@ -284,6 +285,10 @@ PictureFormat TForm3::SelectedPictureFormat() const {
 }
 
 bool TForm3::SavePicture(const QString &path, QString *message) {
+    if (SpecialFile(path.toStdString())) {
+        *message = NotRegularFileText(path);
+        return false;
+    }
     const PictureFormat format = PictureFormatOfName(path).value_or(PictureFormat::Bmp);
     const QByteArray bytes = EncodeSectionPicture(GrFunction1->Picture(), dam_, res_, format,
                                                   femShown_ ? FemLayers(res_, *femOverlay_) : SectionLayers{});

@@ -53,6 +53,8 @@ bool FileIn::Rewind() {
 
 bool SameFile(const std::string &a, const std::string &b) {
     const fs::path pa = PathFromUtf8(a), pb = PathFromUtf8(b);
+    const int da = OwnDescriptor(a);
+    if (da >= 0 && da == OwnDescriptor(b)) return true;
     std::error_code ec;
     if (fs::is_character_file(pa, ec)) return false;
     if (fs::equivalent(pa, pb, ec) && !ec) return true;
@@ -74,4 +76,22 @@ bool SameFileAsDescriptor(const std::string &path, int fd) {
     (void)fd;
     return false;
 #endif
+}
+
+bool SameOutputAsDescriptor(const std::string &path, int fd) {
+    if (OwnDescriptor(path) == fd) return true;
+#ifndef _WIN32
+    struct stat open {}, named {};
+    if (::fstat(fd, &open) != 0 || S_ISCHR(open.st_mode)) return false;
+    if (::stat(PathFromUtf8(path).c_str(), &named) != 0) return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+#else
+    return false;
+#endif
+}
+
+bool SpecialFile(const std::string &path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(PathFromUtf8(path), ec);
+    return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
 }

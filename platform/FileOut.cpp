@@ -1,36 +1,79 @@
-// Whole-or-nothing file writing over the C library and std::filesystem; owners and syncing on POSIX.
+// Whole-or-nothing file writing over POSIX descriptors: temporaries, renames, in-place copies.
 #include "FileOut.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "SysFile.h"
+#include "TempFileGuard.h"
 
-#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The errno value behind an error code of std::filesystem, whatever system reported it.
-int ErrnoOf(const std::error_code &ec) { return ec.default_error_condition().value(); }
+// As the system counts hops through symbolic links before it gives up with ELOOP.
+constexpr int kMostLinks = 40;
 
 // Whether the process, by its effective user and groups, is denied writing an existing file.
 // A privileged user passes, as the system would let it open the file. Other failures of the
 // question (a read-only file system) are left to the write itself, which reports them.
-bool WriteDenied(const fs::path &file, fs::perms perms) {
-#ifdef _WIN32
-    return (perms & fs::perms::owner_write) == fs::perms::none;
-#else
-    (void)perms;
+bool WriteDenied(const std::string &file) {
     return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
-#endif
+}
+
+bool InGroup(gid_t group) {
+    if (group == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[static_cast<std::size_t>(i)] == group) return true;
+    return false;
+}
+
+// Where the last part of `path` leads through symbolic links: the path itself when it is no
+// link, the target a dangling link names (to be made, as a shell redirection makes it), or the
+// first of the process's own descriptor names met on the way (`descriptor` then set). 0, or
+// ELOOP for a loop, or the errno of a failed look.
+int FollowLinks(std::string path, std::string &resolved, int &descriptor) {
+    descriptor = -1;
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        if ((descriptor = OwnDescriptor(path)) >= 0) {
+            resolved = path;
+            return 0;
+        }
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            resolved = path;
+            return errno == ENOENT ? 0 : errno;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            resolved = path;
+            return 0;
+        }
+        std::vector<char> text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+        const ssize_t got = ::readlink(path.c_str(), text.data(), text.size() - 1);
+        if (got < 0) return errno;
+        const fs::path next(std::string(text.data(), static_cast<std::size_t>(got)));
+        path = next.is_absolute() ? next.string() : (fs::path(path).parent_path() / next).string();
+    }
+    return ELOOP;
+}
+
+// The folder for the temporaries of in-place writes: where the system keeps them.
+std::string SystemTempFolder() {
+    const char *env = std::getenv("TMPDIR");
+    return env && *env ? env : "/tmp";
 }
 
 }  // namespace
@@ -39,6 +82,59 @@ FileOut::~FileOut() { Cancel(); }
 
 void FileOut::Fail(int error) {
     if (error_.empty()) error_ = SystemErrorText(error ? error : EIO);
+}
+
+bool FileOut::OpenTemporary(const std::string &folder) {
+    // A short name of its own, whatever the target's length: any name the folder takes can be
+    // replaced, up to the system's longest.
+    auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                (static_cast<unsigned long long>(::getpid()) << 32) ^ reinterpret_cast<std::uintptr_t>(this);
+    int fd = -1;
+    errno = 0;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        char name[32];
+        std::snprintf(name, sizeof name, ".tervin-%08llx.tmp", (seed >> 32) & 0xffffffffULL);
+        const std::string temp = (fs::path(folder.empty() ? "." : folder) / name).string();
+        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // never an existing file; read back when copied in place
+        if (fd >= 0) {
+            temp_ = temp;
+            tempguard::Remember(temp_);
+        } else if (errno != EEXIST) {
+            return false;
+        }
+    }
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp_.c_str());
+        tempguard::Forget(temp_);
+        temp_.clear();
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+bool FileOut::OpenInPlace() {
+    errno = 0;
+    inPlace_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (inPlace_ < 0) {
+        noWriteRight_ = errno == EACCES || errno == EPERM;
+        Fail(errno);
+        return false;
+    }
+    keepPerms_.reset();
+    keepOwner_ = keepGroup_ = -1;
+    if (!OpenTemporary(SystemTempFolder())) {
+        Fail(errno);
+        ::close(inPlace_);
+        inPlace_ = -1;
+        return false;
+    }
+    return true;
 }
 
 bool FileOut::Open(const std::string &path) {
@@ -51,17 +147,40 @@ bool FileOut::Open(const std::string &path) {
         Fail(ENOENT);
         return false;
     }
-    const fs::path given = PathFromUtf8(path);
-    std::error_code ec;
-    const fs::file_status status = fs::status(given, ec);  // follows links
-    if (fs::is_directory(status)) {
+    std::string target;
+    int descriptor = -1;
+    if (const int error = FollowLinks(PathFromUtf8(path).string(), target, descriptor)) {
+        Fail(error);
+        return false;
+    }
+    if (descriptor >= 0) {
+        // Written where the descriptor stands, as `>/dev/stdout` is in a shell: opening the name
+        // anew would truncate a file that other output is appended to.
+        const int access = ::fcntl(descriptor, F_GETFL) & O_ACCMODE;
+        const int copy = access == O_RDONLY ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
+        if (copy < 0 || !(file_ = ::fdopen(copy, "wb"))) {
+            if (copy >= 0) ::close(copy);
+            Fail(access == O_RDONLY ? EBADF : errno);
+            return false;
+        }
+        target_ = path;
+        return true;
+    }
+    struct stat st {};
+    errno = 0;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+        Fail(errno);
+        return false;
+    }
+    if (exists && S_ISDIR(st.st_mode)) {
         Fail(EISDIR);
         return false;
     }
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
+    if (exists && !S_ISREG(st.st_mode)) {
         // A device or a pipe: written in place, as `>` would, never replaced by a regular file.
         errno = 0;
-        file_ = OpenPath(given, "wb");
+        file_ = OpenPath(PathFromUtf8(path), "wb");
         if (!file_) {
             noWriteRight_ = errno == EACCES;
             Fail(errno);
@@ -69,48 +188,39 @@ bool FileOut::Open(const std::string &path) {
         target_ = path;
         return file_ != nullptr;
     }
-    fs::path target = given;
-    if (fs::exists(status)) {
-        const fs::path resolved = fs::canonical(given, ec);
-        if (!ec) target = resolved;
+    target_ = target;
+    if (exists) {
         // The rename would replace a file that the user may not write, only because the folder
         // may be written.
-        if (WriteDenied(target, status.permissions())) {
+        if (WriteDenied(target_)) {
             noWriteRight_ = true;
             Fail(EACCES);
             return false;
         }
-        keepPerms_ = static_cast<unsigned>(status.permissions());
-#ifndef _WIN32
-        struct stat st {};
-        if (::stat(target.c_str(), &st) == 0) {
-            keepOwner_ = st.st_uid;
-            keepGroup_ = st.st_gid;
-        }
-#endif
+        keepPerms_ = static_cast<unsigned>(st.st_mode & 07777);
+        keepOwner_ = st.st_uid;
+        keepGroup_ = st.st_gid;
+        // Only a privileged process may give a new file away; for anyone else a replacement
+        // would change the owner (or a group it is no member of), and any replacement would
+        // leave the file's other names with the old content.
+        const bool privileged = ::geteuid() == 0;
+        if (st.st_nlink > 1 || (!privileged && (st.st_uid != ::geteuid() || !InGroup(st.st_gid))))
+            return OpenInPlace();
     }
-    const fs::path folder = target.parent_path();
-    const std::string base = "." + Utf8FromPath(target.filename()) + ".tmp-";
-    auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%08llx", (seed >> 32) & 0xffffffffULL);
-        const fs::path temp = folder / PathFromUtf8(base + suffix);
-        errno = 0;
-        file_ = OpenPath(temp, "wbx");  // never an existing file
-        if (file_) {
-            temp_ = Utf8FromPath(temp);
-        } else if (errno != EEXIST) {
-            break;
-        }
-    }
-    if (!file_) {
-        Fail(errno);
+    if (OpenTemporary(fs::path(target_).parent_path().string())) return true;
+    const int error = errno;
+    // A folder closed to this user still lets a writable file be written in place; a file
+    // that cannot be is refused for its own reason.
+    if (exists && (error == EACCES || error == EPERM || error == EROFS)) return OpenInPlace();
+    // An existing file in a folder that takes no names at all (/proc, /sys) is the system's:
+    // its "file" is no place for a document, whatever the open would let through.
+    if (exists && error == ENOENT) {
+        noWriteRight_ = true;
+        error_ = SystemErrorText(EACCES);
         return false;
     }
-    target_ = Utf8FromPath(target);
-    return true;
+    Fail(error);
+    return false;
 }
 
 bool FileOut::Write(std::string_view bytes) {
@@ -124,10 +234,47 @@ bool FileOut::Flush() {
     if (!file_ || Failed()) return false;
     errno = 0;
     if (std::fflush(file_) != 0) Fail(errno);
-#ifndef _WIN32
     if (!temp_.empty() && !Failed() && ::fsync(::fileno(file_)) != 0) Fail(errno);
-#endif
     return !Failed();
+}
+
+bool FileOut::CopyInPlace() {
+    const int from = ::fileno(file_);
+    const off_t size = ::lseek(from, 0, SEEK_END);
+    if (size < 0) {
+        Fail(errno);
+        return false;
+    }
+    // The room is taken, the old file's length kept, before a byte of it changes: a full disk
+    // leaves it whole. A file system that cannot reserve room is written as it is.
+    if (size > 0 && ::fallocate(inPlace_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EINVAL) {
+        Fail(errno);
+        return false;
+    }
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0; at < size;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
+        if (got <= 0) {
+            Fail(got < 0 ? errno : EIO);
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(inPlace_, buffer.data() + done, static_cast<std::size_t>(got - done), at + done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) {
+                Fail(put < 0 ? errno : EIO);
+                return false;
+            }
+            done += put;
+        }
+        at += got;
+    }
+    if (::ftruncate(inPlace_, size) != 0 || ::fsync(inPlace_) != 0) {
+        Fail(errno);
+        return false;
+    }
+    return true;
 }
 
 bool FileOut::Commit() {
@@ -137,33 +284,35 @@ bool FileOut::Commit() {
     }
     errno = 0;
     if (std::fflush(file_) != 0) Fail(errno);
-#ifndef _WIN32
+    const bool inPlace = inPlace_ >= 0;
     if (!temp_.empty() && !Failed()) {
-        // The new file must be on the disk before it takes the old one's name.
+        // The new file must be on the disk before it takes the old one's name or content.
         if (::fsync(::fileno(file_)) != 0) Fail(errno);
-        // Only a privileged process may give a file away; for anyone else the owner is already
-        // theirs. The owner goes first, since changing it clears the set-user-ID bits.
-        if (keepOwner_ >= 0)
-            (void)!::fchown(::fileno(file_), static_cast<uid_t>(keepOwner_), static_cast<gid_t>(keepGroup_));
-        if (keepPerms_ && ::fchmod(::fileno(file_), static_cast<mode_t>(*keepPerms_)) != 0) Fail(errno);
+        if (inPlace_ >= 0) {
+            if (!Failed()) CopyInPlace();
+            if (::close(inPlace_) != 0) Fail(errno);
+            inPlace_ = -1;
+        } else {
+            // Only a privileged process may give a file away; for anyone else the owner is
+            // already theirs. The owner goes first, since changing it clears the set-user-ID bits.
+            if (keepOwner_ >= 0)
+                (void)!::fchown(::fileno(file_), static_cast<uid_t>(keepOwner_), static_cast<gid_t>(keepGroup_));
+            if (keepPerms_ && ::fchmod(::fileno(file_), static_cast<mode_t>(*keepPerms_)) != 0) Fail(errno);
+        }
     }
-#endif
     errno = 0;
     if (std::fclose(file_) != 0) Fail(errno);
     file_ = nullptr;
     if (temp_.empty()) return !Failed();
-#ifdef _WIN32
-    if (keepPerms_ && !Failed()) {
-        std::error_code ec;
-        fs::permissions(PathFromUtf8(temp_), static_cast<fs::perms>(*keepPerms_), ec);
-        if (ec) Fail(ErrnoOf(ec));
-    }
-#endif
     if (!Failed()) {
-        std::error_code ec;
-        fs::rename(PathFromUtf8(temp_), PathFromUtf8(target_), ec);
-        if (ec) Fail(ErrnoOf(ec));
-        else temp_.clear();
+        if (inPlace) {
+            Cancel();  // the copy is in place: only the temporary goes
+        } else if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+            Fail(errno);
+        } else {
+            tempguard::Forget(temp_);
+            temp_.clear();
+        }
     }
     if (Failed()) Cancel();
     return !Failed();
@@ -172,9 +321,11 @@ bool FileOut::Commit() {
 void FileOut::Cancel() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    if (inPlace_ >= 0) ::close(inPlace_);
+    inPlace_ = -1;
     if (!temp_.empty()) {
-        std::error_code ec;
-        fs::remove(PathFromUtf8(temp_), ec);
+        ::unlink(temp_.c_str());
+        tempguard::Forget(temp_);
         temp_.clear();
     }
 }

@@ -2,6 +2,12 @@
 #include "SysFile.h"
 
 #include <cerrno>
+#include <cstdlib>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 std::filesystem::path PathFromUtf8(const std::string &utf8) {
 #ifdef _WIN32
@@ -22,6 +28,38 @@ std::FILE *OpenPath(const std::filesystem::path &path, const char *mode) {
     return _wfopen(path.c_str(), wide.c_str());
 #else
     return std::fopen(path.c_str(), mode);
+#endif
+}
+
+namespace {
+
+// N of a whole "N" without sign or spaces; -1 otherwise.
+int DescriptorNumber(const std::string &text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::atoi(text.c_str());
+}
+
+}  // namespace
+
+int OwnDescriptor(const std::string &utf8) {
+#ifdef _WIN32
+    (void)utf8;
+    return -1;
+#else
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(PathFromUtf8(utf8), ec).lexically_normal().string();
+    if (ec) return -1;
+    int fd = -1;
+    if (path == "/dev/stdin") fd = 0;
+    else if (path == "/dev/stdout") fd = 1;
+    else if (path == "/dev/stderr") fd = 2;
+    else {
+        const std::string self = "/proc/" + std::to_string(::getpid()) + "/fd/";
+        for (const std::string &folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                          std::string("/proc/thread-self/fd/"), self})
+            if (path.compare(0, folder.size(), folder) == 0) fd = DescriptorNumber(path.substr(folder.size()));
+    }
+    return fd >= 0 && ::fcntl(fd, F_GETFD) != -1 ? fd : -1;
 #endif
 }
 

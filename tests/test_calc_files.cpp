@@ -341,7 +341,7 @@ TEST(CalcFiles, ARefusedThreadIsNoCrash) {
         if (WEXITSTATUS(status) == kCalcOk) {
             EXPECT_EQ(ReadAll(file), Calc(calctest::Args("--type 3 --monte-carlo 3000 --vary BodyK=lognormal:10:2 --json")).out);
         }
-        for (const std::string &name : Names(dir.path().toStdString())) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        for (const std::string &name : Names(dir.path().toStdString())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
         std::remove(file.c_str());
     }
 }
@@ -361,4 +361,52 @@ TEST(CalcFiles, StandardOutputOntoTheBatchFileIsRefused) {
     EXPECT_EQ(Exe("--batch " + batch, "", other).status, kCalcOk);
     const std::string written = ReadAll(other);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3) << written;
+}
+
+// A name for one of the process's own descriptors is written through it, where it stands:
+// standard output appended to a log keeps the log's earlier lines. Two outputs that meet on one
+// descriptor or file are refused before anything is written.
+TEST(CalcFiles, DescriptorNamesAreWrittenInPlace) {
+    QTemporaryDir dir;
+    const std::string batch = dir.filePath("one.csv").toStdString(), log = dir.filePath("runs.log").toStdString();
+    WriteFile(batch, "type,BodyK\n1,5\n");
+    const std::string rows = Calc({"--batch", batch}).out;
+    ASSERT_FALSE(rows.empty());
+    for (const char *name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+        SCOPED_TRACE(name);
+        WriteFile(log, "earlier run\n");
+        const CalcRun run = Exe("--batch " + batch + " --out " + name, "", ">" + log);  // the shell's ">>"
+        EXPECT_EQ(run.status, kCalcOk) << run.err;
+        EXPECT_EQ(ReadAll(log), "earlier run\n" + rows);
+    }
+    struct Pair {
+        const char *args;
+        const char *message;
+    };
+    const Pair pairs[] = {
+        {"--type 6 --report /proc/self/fd/1 --json", "стандартный вывод и --report"},
+        {"--type 6 --picture /dev/stdout", "стандартный вывод и --picture"},
+        {"--type 6 --out /dev/stdout --report /proc/self/fd/1", "--report и --out"},
+        {"--type 6 --out /dev/stderr --picture /dev/fd/2", "--out и --picture"},
+    };
+    for (const Pair &pair : pairs) {
+        SCOPED_TRACE(pair.args);
+        WriteFile(log, "earlier run\n");
+        const CalcRun run = Exe(pair.args, "", ">" + log);
+        EXPECT_EQ(run.status, kCalcUsage) << run.err;
+        EXPECT_NE(run.err.find(std::string(pair.message) + " указывают на один и тот же файл"), std::string::npos) << run.err;
+        // Only the refusal itself (a JSON object with --json) follows the earlier lines.
+        const std::string written = ReadAll(log);
+        EXPECT_EQ(written.rfind("earlier run\n", 0), 0u) << written;
+        EXPECT_EQ(written.find("%PDF"), std::string::npos);
+        EXPECT_EQ(written.find("BM"), std::string::npos);
+    }
+}
+
+// A file of the system that no one may write is refused as such, not as a missing file.
+TEST(CalcFiles, ASystemFileIsRefusedAsUnwritable) {
+    if (!fs::exists("/proc/version")) GTEST_SKIP() << "no /proc here";
+    const CalcRun run = Calc({"--type", "6", "--report", "/proc/version"});
+    EXPECT_EQ(run.status, kCalcFileError);
+    EXPECT_NE(run.err.find("Нет прав на запись в файл «/proc/version»!"), std::string::npos) << run.err;
 }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -167,6 +169,33 @@ TEST(DamFile, BadFilesChangeNothing) {
         EXPECT_EQ(app.form1.Edits[2]->text(), field) << c.name;
         EXPECT_TRUE(app.state.CalcDone);
     }
+}
+
+// A pipe or a device is no document: opening and saving refuse it at once, so that the window
+// never waits for the other end of a pipe, and the pipe stays a pipe.
+TEST(DamFile, OnlyRegularFilesAreOpenedAndSaved) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    App app;
+    Write(dir.filePath("good.csv"), kDam6);
+    ASSERT_TRUE(app.form1.OpenDamFile(dir.filePath("good.csv")));
+    const DamParams dam = app.dam;
+    for (const QString &path : {fifo, QStringLiteral("/dev/null")}) {
+        const std::function<bool()> actions[] = {[&] { return app.form1.OpenDamFile(path); },
+                                                 [&] { return app.form1.SaveDamFile(path); },
+                                                 [&] { return app.form1.SaveReport(path); }};
+        for (const auto &action : actions) {
+            bool done = true;
+            const BoxSeen seen = BoxDuring([&] { done = action(); });
+            EXPECT_FALSE(done) << path.toStdString();
+            EXPECT_EQ(seen.text, QStringLiteral("«%1» — не обычный файл!").arg(path));
+        }
+    }
+    EXPECT_TRUE(SameBits(app.dam, dam));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // Whatever the completion makes of the largest values a file may hold, a saved file opens again

@@ -6,3 +6,5 @@
 QString SaveFailureText(const FileOut &out, const QString &path, const QString &failure) {
     return out.NoWriteRight() ? QStringLiteral("Нет прав на запись в файл «%1»!").arg(path) : failure;
 }
+
+QString NotRegularFileText(const QString &path) { return QStringLiteral("«%1» — не обычный файл!").arg(path); }
