@@ -55,7 +55,9 @@ inline void OwnFile(const std::string &path, const std::string &text, mode_t mod
     ASSERT_NE(f, nullptr) << path;
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
-    if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), kNobody, kNobodyGroup), 0) << path;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobodyGroup), 0) << path;
+    }
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 

@@ -45,7 +45,9 @@ TEST(WriteRights, FileOutRefusesWhatTheUserMayNotWrite) {
     OwnFile(in("rw.csv"), "old", 0644);
     fs::create_symlink(in("ro.csv"), in("link.csv"));
     ASSERT_EQ(::mkfifo(in("fifo").c_str(), 0444), 0);
-    if (::geteuid() == 0) ASSERT_EQ(::chown(in("fifo").c_str(), rightstest::kNobody, rightstest::kNobodyGroup), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(in("fifo").c_str(), rightstest::kNobody, rightstest::kNobodyGroup), 0);
+    }
     // Another user's file that only its owner may write: a folder shared with others.
     const bool root = ::geteuid() == 0;
     if (root) {
@@ -76,7 +78,9 @@ TEST(WriteRights, FileOutRefusesWhatTheUserMayNotWrite) {
             continue;
         }
         EXPECT_EQ(out.Error(), "Нет прав доступа");
-        if (std::string(c.name) != "fifo") EXPECT_EQ(ReadAll(in(c.name)), "old");
+        if (std::string(c.name) != "fifo") {
+            EXPECT_EQ(ReadAll(in(c.name)), "old");
+        }
     }
     EXPECT_EQ(EntryCount(folder), entries + 1);  // new.csv, and no temporary file left behind
     EXPECT_TRUE(fs::is_symlink(in("link.csv")));
