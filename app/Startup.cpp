@@ -103,6 +103,8 @@ int RunTervin(int argc, char **argv) {
     }
     // A save interrupted by a signal leaves no temporary file beside the user's file.
     tempguard::RemoveOnSignals();
+    // The dam file's name as the system's bytes: the toolkit's decoding loses those that are not UTF-8.
+    const std::string damFile = argc > 1 && argv[1] ? argv[1] : "";
     heap::KeepFreedMemory();
     runtimedir::Prepare();
     QApplication app(argc, argv);
@@ -110,8 +112,7 @@ int RunTervin(int argc, char **argv) {
     std::unique_ptr<TForm1> form1(CreateWindows(3));
     form1->show();
     // `tervin FILE.csv` opens the dam file as "Открыть данные…" would, once the window shows.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1) form1->OpenDamFile(args.at(1));
+    if (!damFile.empty()) form1->OpenDamFile(QString::fromLocal8Bit(damFile.c_str()), damFile);
     const int status = app.exec();
     form1.reset();
     return LeaveTervin(status);

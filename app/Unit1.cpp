@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QMenuBar>
@@ -237,14 +238,18 @@ void TForm1::SaveDamFileClick() {
     SaveDamFile(dialog->selectedFiles().first());
 }
 
-bool TForm1::OpenDamFile(const QString &path) {
+bool TForm1::OpenDamFile(const QString &path) { return OpenDamFile(path, QFile::encodeName(path).toStdString()); }
+
+// The file is reached by the system's bytes of its name, which need not be valid UTF-8 (a name
+// from another system's disk); the user reads `path`, where such bytes show as replacement marks.
+bool TForm1::OpenDamFile(const QString &path, const std::string &systemPath) {
     // A pipe would hold the window until someone writes to it, and might never end.
-    if (SpecialFile(path.toStdString())) {
+    if (SpecialFile(systemPath)) {
         ShowWarning(this, NotRegularFileText(path));
         return false;
     }
     DamParams read = dam_;
-    if (const auto problem = ReadDamFile(path.toStdString(), read)) {
+    if (const auto problem = ReadDamFile(systemPath, read)) {
         ShowWarning(this, QStringLiteral("Не удалось открыть данные плотины из файла «%1»: %2!")
                               .arg(path, QString::fromStdString(*problem)));
         return false;

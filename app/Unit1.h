@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "seepage/DamParams.h"
 #include "widgets/AppState.h"
@@ -62,6 +63,8 @@ public:
 
     // Dam files: false with a message shown when nothing was opened or saved.
     bool OpenDamFile(const QString &path);
+    // The same for a name given as the system's bytes (the command line's), shown as `path`.
+    bool OpenDamFile(const QString &path, const std::string &systemPath);
     bool SaveDamFile(const QString &path);
     void OpenDamFileClick();
     void SaveDamFileClick();

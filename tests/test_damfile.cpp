@@ -261,6 +261,28 @@ TEST(DamFile, SemicolonFilesFromASpreadsheet) {
     }
 }
 
+// A name that is not valid UTF-8 (from another system's disk) opens by its bytes, as the command
+// line gives them; the message shows it with replacement marks.
+TEST(DamFile, ANameThatIsNotUtf8OpensByItsBytes) {
+    QTemporaryDir dir;
+    const std::string raw = dir.path().toStdString() + "/\xE4am\xFF.csv";
+    {
+        std::FILE *f = std::fopen(raw.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("type,BodyK\n3,12\n", f);
+        std::fclose(f);
+    }
+    App app;
+    const QString shown = QString::fromLocal8Bit(raw.c_str());
+    EXPECT_TRUE(app.form1.OpenDamFile(shown, raw));
+    EXPECT_EQ(app.dam.BodyK, 12);
+    EXPECT_TRUE(app.state.CalcDone);
+    App other;
+    const BoxSeen seen = BoxDuring([&] { EXPECT_FALSE(other.form1.OpenDamFile(shown)); });  // the decoded name is another
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("\uFFFD"))) << seen.text.toStdString();
+    std::remove(raw.c_str());  // the toolkit's folder listing cannot name it
+}
+
 TEST(DamFile, SavingBeforeAnyInputWarnsAndWritesNothing) {
     QTemporaryDir dir;
     App app;
