@@ -55,6 +55,12 @@ std::string HumanResults(const SeepageResults &res) {
     return out;
 }
 
+// Clears the pointer to rows begun on the output when the function that owns them is left.
+struct RowsOpen {
+    RowWriter *&rows;
+    ~RowsOpen() { rows = nullptr; }
+};
+
 // One run of the command: its options, where its output goes, and how it ends.
 class CalcCommand {
 public:
@@ -431,6 +437,8 @@ private:
         RowWriter writer(o_.json, o_.fem);
         Output().Write(writer.Begin());
         openRows_ = &writer;
+        // The writer goes with this function, however it is left (an exception too).
+        const RowsOpen rowsOpen{openRows_};
         // Rows are read, computed on every thread and written in file order, a bounded number
         // in flight at once, so that memory stays flat however long the file is.
         const bool asStored = o_.asStored, fem = o_.fem;
@@ -460,6 +468,8 @@ private:
         RowWriter writer(o_.json, o_.fem);
         Output().Write(writer.Begin());
         openRows_ = &writer;
+        // The writer goes with this function, however it is left (an exception too).
+        const RowsOpen rowsOpen{openRows_};
         Tally tally;
         tally.total = o_.sweep.count;
         auto compute = [this, &writer](std::size_t i) {

@@ -1,6 +1,7 @@
 // Whole-or-nothing file writing over POSIX descriptors: temporaries, renames, in-place copies.
 #include "FileOut.h"
 
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -78,6 +79,19 @@ std::string SystemTempFolder() {
 
 }  // namespace
 
+namespace {
+
+// The mode a new file gets from open(…, 0666): what the process's umask lets through. The umask
+// can only be read by setting it; it is put back at once.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+
+}  // namespace
+
 FileOut::~FileOut() { Cancel(); }
 
 void FileOut::Fail(int error) {
@@ -96,7 +110,9 @@ bool FileOut::OpenTemporary(const std::string &folder) {
         char name[32];
         std::snprintf(name, sizeof name, ".tervin-%08llx.tmp", (seed >> 32) & 0xffffffffULL);
         const std::string temp = (fs::path(folder.empty() ? "." : folder) / name).string();
-        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // never an existing file; read back when copied in place
+        // Never an existing file; read back when copied in place. The user's alone until Commit
+        // gives it its mode: it may stand in a shared folder and hold what a private file holds.
+        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             temp_ = temp;
             tempguard::Remember(temp_);
@@ -252,6 +268,9 @@ bool FileOut::CopyInPlace() {
         Fail(errno);
         return false;
     }
+    // A signal now would remove the temporary, the one whole copy of the new content, from under
+    // a half-written file: the signals that remove temporaries wait until the copy is done.
+    const tempguard::SignalsHeld held;
     std::vector<char> buffer(1 << 16);
     for (off_t at = 0; at < size;) {
         const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
@@ -297,7 +316,8 @@ bool FileOut::Commit() {
             // already theirs. The owner goes first, since changing it clears the set-user-ID bits.
             if (keepOwner_ >= 0)
                 (void)!::fchown(::fileno(file_), static_cast<uid_t>(keepOwner_), static_cast<gid_t>(keepGroup_));
-            if (keepPerms_ && ::fchmod(::fileno(file_), static_cast<mode_t>(*keepPerms_)) != 0) Fail(errno);
+            const mode_t mode = keepPerms_ ? static_cast<mode_t>(*keepPerms_) : NewFileMode();
+            if (::fchmod(::fileno(file_), mode) != 0) Fail(errno);
         }
     }
     errno = 0;

@@ -25,7 +25,10 @@ public:
     // - Where that rename would change the file's owner or group, break its hard links, or
     //   is impossible because of the folder, the new content is completed in a temporary file
     //   in the system's temporary folder first and then copied over the old file in place,
-    //   after room for it has been taken on the disk.
+    //   after room for it has been taken on the disk. The copy itself is not atomic, and on a
+    //   file system that cannot reserve room (some network file systems) a disk that fills
+    //   during the copy leaves the old file cut; the signals that remove temporaries wait
+    //   until the copy is done.
     // An existing file that this user may not write is refused, as a shell redirection refuses
     // it, although the folder would let a temporary take its place; a privileged user may
     // write any file. False with Error().

@@ -1,6 +1,8 @@
 // The table of temporary file names and the signal handler that unlinks them, async-signal-safe.
 #include "TempFileGuard.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -77,5 +79,18 @@ void RemoveOnSignals() {
     }
 #endif
 }
+
+}  // namespace tempguard
+
+namespace tempguard {
+
+SignalsHeld::SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kSignals) sigaddset(&set, s);
+    ::pthread_sigmask(SIG_BLOCK, &set, &kept_);
+}
+
+SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &kept_, nullptr); }
 
 }  // namespace tempguard

@@ -1,6 +1,8 @@
 // Temporary files that a signal must not leave behind: their names, and the handlers that remove them.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 namespace tempguard {
@@ -16,5 +18,18 @@ void Forget(const std::string &path);
 // 128 + the signal. A signal that the process was started with ignored (nohup, a background
 // job) stays ignored.
 void RemoveOnSignals();
+
+// Holds those signals back on this thread for its lifetime (they are delivered after): for work
+// that a removed temporary would leave half done.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld &) = delete;
+    SignalsHeld &operator=(const SignalsHeld &) = delete;
+
+private:
+    sigset_t kept_;  // the thread's signal mask as it was
+};
 
 }  // namespace tempguard

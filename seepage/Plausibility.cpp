@@ -60,12 +60,15 @@ std::vector<std::string> PlausibilityFindings(const DamParams &d, const SeepageR
     }
     if (results) {
         const SeepageResults &r = *results;
-        auto bad = [](double v) { return !std::isfinite(v) || v < 0; };
-        f.Add(bad(r.ExitHeight), "выход кривой на низовой откос получился отрицательным");
-        f.Add(bad(r.EntryHeight), "выход кривой на верховой откос получился отрицательным");
-        f.Add(bad(r.QBody), "расход через тело плотины получился отрицательным");
-        f.Add(bad(r.QFound), "расход под телом плотины получился отрицательным");
-        f.Add(bad(r.QTotal), "общий расход получился отрицательным");
+        const std::pair<double, const char *> shown[] = {
+            {r.ExitHeight, "выход кривой на низовой откос"}, {r.EntryHeight, "выход кривой на верховой откос"},
+            {r.QBody, "расход через тело плотины"},          {r.QFound, "расход под телом плотины"},
+            {r.QTotal, "общий расход"},
+        };
+        for (const auto &[value, what] : shown) {
+            if (!std::isfinite(value)) f.list.push_back(std::string(what) + " не является числом");
+            else if (value < 0) f.list.push_back(std::string(what) + " получился отрицательным");
+        }
     }
     return f.list;
 }

@@ -36,7 +36,8 @@ int ThreadsTheSystemGives(int wanted) {
                 std::unique_lock lock(mutex);
                 release.wait(lock, [&] { return done; });
             });
-        } catch (const std::system_error &) {
+        } catch (...) {
+            // No thread, or no memory for one: the map runs on those already started.
             break;
         }
     }

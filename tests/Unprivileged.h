@@ -23,7 +23,10 @@ public:
     UnprivilegedScope() {
         if (::geteuid() != 0) return;
         savedGroup_ = ::getegid();
-        if (::setegid(kNobodyGroup) != 0) return;
+        if (::setegid(kNobodyGroup) != 0) {
+            ready_ = false;
+            return;
+        }
         if (::seteuid(kNobody) != 0) {
             (void)!::setegid(savedGroup_);
             ready_ = false;

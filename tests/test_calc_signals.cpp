@@ -96,7 +96,10 @@ TEST(CalcSignals, AClosedPipeLeavesNoTemporary) {
     const std::string command = "bash -c 'trap - PIPE; " + std::string(TERVIN_CALC_EXE) +
                                 " --type 3 --sweep BodyK=1:10000:0.1 --out /dev/stdout --plot " + plot +
                                 " 2>/dev/null | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}'";
+    // A shell started with SIGPIPE ignored cannot undo it with trap: the shell gets it by default.
+    const auto kept = std::signal(SIGPIPE, SIG_DFL);
     const int rc = std::system(command.c_str());
+    std::signal(SIGPIPE, kept);
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 128 + SIGPIPE);
     EXPECT_FALSE(HasTemporary(dir.path().toStdString()));

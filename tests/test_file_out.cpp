@@ -172,3 +172,38 @@ TEST(FileOutInPlace, OwnerGroupLinksAndFolderStay) {
     EXPECT_EQ(Stat(shared).st_uid, 0u);
     EXPECT_EQ(Names(folder), before);
 }
+
+namespace {
+
+// While it is written, the temporary is the user's alone; the file it becomes has the mode a new
+// file gets from the umask, or the old file's.
+TEST(FileOutModes, TheTemporaryIsPrivateUntilItTakesItsMode) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString(), path = folder + "/new.csv";
+    const mode_t mask = ::umask(022);
+    FileOut out;
+    ASSERT_TRUE(out.Open(path));
+    ASSERT_TRUE(out.Write("secret"));
+    ASSERT_TRUE(out.Flush());
+    int temporaries = 0;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        struct stat st {};
+        ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << entry.path();
+        ++temporaries;
+    }
+    EXPECT_EQ(temporaries, 1);
+    ASSERT_TRUE(out.Commit());
+    struct stat made {};
+    ASSERT_EQ(::stat(path.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0644u);
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(out.Open(path));
+    ASSERT_TRUE(out.Write("again"));
+    ASSERT_TRUE(out.Commit());
+    ASSERT_EQ(::stat(path.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0640u);
+    ::umask(mask);
+}
+
+}  // namespace

@@ -102,7 +102,7 @@ TEST(Plausibility, NegativeOrUnknownResultsAreNamed) {
     EXPECT_NE(PlausibilityWarning(dam, &negative).find("расход через тело плотины получился отрицательным"), std::string::npos);
     SeepageResults unknown = res;
     unknown.QTotal = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_NE(PlausibilityWarning(dam, &unknown).find("общий расход"), std::string::npos);
+    EXPECT_NE(PlausibilityWarning(dam, &unknown).find("общий расход не является числом"), std::string::npos);
     DamParams infinite = dam;
     infinite.DownSlope = std::numeric_limits<double>::infinity();
     EXPECT_NE(PlausibilityWarning(infinite, nullptr).find("недопустимое число"), std::string::npos);
