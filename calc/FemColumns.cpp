@@ -12,7 +12,6 @@
 namespace {
 
 std::string Number(double v) { return numtext::ExactText(v); }
-std::string NumberOrNull(double v) { return std::isfinite(v) ? Number(v) : "null"; }
 
 // The figures that both methods give, under the names the closed-form results have.
 struct Compared {
@@ -132,15 +131,15 @@ std::string FemHumanTable(const SeepageResults &res, const FemFigures &fem) {
 std::string FemJson(const SeepageResults &res, const FemFigures &fem) {
     if (!fem.error.empty()) return "{\"error\":" + JsonString(fem.error) + "}";
     std::string out = "{";
-    for (const Figure &f : kFigures) out += JsonString(f.name) + ":" + NumberOrNull(fem.*f.member) + ",";
+    for (const Figure &f : kFigures) out += JsonString(f.name) + ":" + JsonNumber(fem.*f.member) + ",";
     for (const Count &c : kCounts) out += JsonString(c.name) + ":" + std::to_string(fem.*c.member) + ",";
     out += "\"differencePercent\":{";
     for (const Compared &c : kCompared)
         out += std::string(&c == kCompared ? "" : ",") + JsonString(c.name) + ":" +
-               NumberOrNull(PercentDifference(fem.*c.fem, res.*c.closed));
+               JsonNumber(PercentDifference(fem.*c.fem, res.*c.closed));
     out += "},\"phreatic\":[";
     for (std::size_t i = 0; i < fem.phreatic.size(); ++i)
-        out += std::string(i ? "," : "") + "{\"x\":" + NumberOrNull(fem.phreatic[i].x) + ",\"y\":" + NumberOrNull(fem.phreatic[i].y) + "}";
+        out += std::string(i ? "," : "") + "{\"x\":" + JsonNumber(fem.phreatic[i].x) + ",\"y\":" + JsonNumber(fem.phreatic[i].y) + "}";
     return out + "]}";
 }
 

@@ -25,12 +25,8 @@ std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
-namespace {
-
 // JSON has no inf or nan; a value that is none of its numbers is unknown.
 std::string JsonNumber(double v) { return std::isfinite(v) ? numtext::ExactText(v) : "null"; }
-
-}  // namespace
 
 std::string JsonRow(const CaseRow &row, bool fem) {
     std::string out = "{\"case\":" + std::to_string(row.number);

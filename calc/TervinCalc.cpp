@@ -538,8 +538,6 @@ private:
         return kCalcSomeFailed;
     }
 
-    static std::string JsonNumber(double v) { return std::isfinite(v) ? numtext::ExactText(v) : "null"; }
-
     // A table to read: fixed decimals in aligned columns (--json has the exact numbers).
     static std::string Cell(double v, int width = 12) {
         return std::isfinite(v) ? numtext::FormatFitted(v, width, 4) : std::string(static_cast<std::size_t>(width - 1), ' ') + "—";
