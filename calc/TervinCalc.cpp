@@ -82,26 +82,10 @@ public:
                          ": результаты не пишутся в исходные данные");
         if (!o_.out.empty() && !o_.batch.empty() && SameFile(o_.out, o_.batch))
             return Usage("--out и --batch указывают на один и тот же файл " + QuotedPath(o_.out));
-        if (!o_.out.empty() && !o_.picture.empty() && SameFile(o_.out, o_.picture))
-            return Usage("--out и --picture указывают на один и тот же файл " + QuotedPath(o_.out));
-        for (const std::string *other : {&o_.samples, &o_.plot})
-            if (!other->empty() && !o_.out.empty() && SameFile(o_.out, *other))
-                return Usage("--out и --" + std::string(other == &o_.plot ? "plot" : "samples") +
-                             " указывают на один и тот же файл " + QuotedPath(o_.out));
-        if (!o_.samples.empty() && !o_.plot.empty() && SameFile(o_.samples, o_.plot))
-            return Usage("--samples и --plot указывают на один и тот же файл " + QuotedPath(o_.plot));
-        if (auto problem = PrepareStudy()) return Usage(*problem);
-        if (auto problem = PreparePlot()) return Usage(*problem);
-        if (!o_.plot.empty() && !io_.plot)
-            return Report(kCalcFileError, "error", "График не может быть построен без графической части программы");
-        for (const std::string *other : {&o_.out, &o_.picture})
-            if (!o_.report.empty() && !other->empty() && SameFile(o_.report, *other))
-                return Usage("--report и " + std::string(other == &o_.out ? "--out" : "--picture") +
-                             " указывают на один и тот же файл " + QuotedPath(o_.report));
-        // Two outputs onto one stream would mix their bytes (a PDF inside the JSON), whatever
-        // names lead there, descriptors of the process included.
+        // Two outputs onto one file or stream would mix their bytes (a PDF inside the JSON),
+        // whatever names lead there, descriptors of the process included.
         const std::pair<const char *, const std::string *> outputs[] = {
-            {"--out", &o_.out}, {"--picture", &o_.picture}, {"--report", &o_.report}, {"--samples", &o_.samples}, {"--plot", &o_.plot}};
+            {"--report", &o_.report}, {"--out", &o_.out}, {"--picture", &o_.picture}, {"--samples", &o_.samples}, {"--plot", &o_.plot}};
         for (std::size_t i = 0; i < std::size(outputs); ++i) {
             const auto &[name, path] = outputs[i];
             if (path->empty()) continue;
@@ -111,6 +95,10 @@ public:
                 if (!outputs[j].second->empty() && SameFile(*path, *outputs[j].second))
                     return Usage(std::string(name) + " и " + outputs[j].first + " указывают на один и тот же файл " + QuotedPath(*path));
         }
+        if (auto problem = PrepareStudy()) return Usage(*problem);
+        if (auto problem = PreparePlot()) return Usage(*problem);
+        if (!o_.plot.empty() && !io_.plot)
+            return Report(kCalcFileError, "error", "График не может быть построен без графической части программы");
         // The targets are prepared before anything is computed: a directory, a missing folder or
         // a folder without the right to write stops the run at once.
         if (!o_.picture.empty() && !picture_.Open(o_.picture)) return PictureFailure();
