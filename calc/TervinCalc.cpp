@@ -148,7 +148,7 @@ public:
     // message is short.
     int OutOfMemory() { return Report(kCalcNoMemory, "error", "Не хватило памяти"); }
     int OutOfResources(const std::string &what) {
-        const bool thread = what.find("pthread_create") != std::string::npos || what.find("thread") != std::string::npos;
+        const bool thread = what.find("thread") != std::string::npos;
         return Report(kCalcNoMemory, "error",
                       thread ? "Система не дала запустить потоки вычислений; задайте меньше потоков (--threads)"
                              : "Не хватило ресурсов системы для расчета");

@@ -65,12 +65,24 @@ bool SameFile(const std::string &a, const std::string &b) {
     return !ea && !eb && ca == cb;
 }
 
-bool SameFileAsDescriptor(const std::string &path, int fd) {
+namespace {
+
 #ifndef _WIN32
+// Whether the path leads to the very node the descriptor is open on, when that node is of a kind
+// `counts` takes.
+bool SameNode(const std::string &path, int fd, bool (*counts)(mode_t)) {
     struct stat open {}, named {};
-    if (::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode)) return false;
+    if (::fstat(fd, &open) != 0 || !counts(open.st_mode)) return false;
     if (::stat(PathFromUtf8(path).c_str(), &named) != 0) return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+#endif
+
+}  // namespace
+
+bool SameFileAsDescriptor(const std::string &path, int fd) {
+#ifndef _WIN32
+    return SameNode(path, fd, [](mode_t mode) { return S_ISREG(mode); });
 #else
     (void)path;
     (void)fd;
@@ -81,10 +93,7 @@ bool SameFileAsDescriptor(const std::string &path, int fd) {
 bool SameOutputAsDescriptor(const std::string &path, int fd) {
     if (OwnDescriptor(path) == fd) return true;
 #ifndef _WIN32
-    struct stat open {}, named {};
-    if (::fstat(fd, &open) != 0 || S_ISCHR(open.st_mode)) return false;
-    if (::stat(PathFromUtf8(path).c_str(), &named) != 0) return false;
-    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return SameNode(path, fd, [](mode_t mode) { return !S_ISCHR(mode); });
 #else
     return false;
 #endif
