@@ -33,8 +33,22 @@ Plot::Plot(QSize size) : size_(size), texts_(StyleTexts(grFunction)), canvas_(&p
 void Plot::CalcLayout() { map_.Recompute(style_, size_.width(), size_.height()); }
 
 void Plot::TextAt(const QString &text, double x, double y) {
+    const QPoint at = TextPlace(x, y);
+    canvas_.TextOut(at.x(), at.y(), text);
+}
+
+QPoint Plot::TextPlace(double x, double y) {
     CalcLayout();
-    canvas_.TextOut(map_.Column(x), TruncInt(static_cast<double>(map_.Row(y)) - 8), text);
+    return {map_.Column(x), TruncInt(static_cast<double>(map_.Row(y)) - 8)};
+}
+
+TFont Plot::TextFont() const {
+    TFont font = canvas_.Font;
+    font.Name = QStringLiteral("Arial Cyr");
+    font.Bold = true;
+    font.Italic = false;
+    font.Size = size_.height() / 75 + 3;
+    return font;
 }
 
 void Plot::DrawSegment(double x1, double y1, double x2, double y2) {
@@ -88,10 +102,7 @@ void Plot::ClearCanvas() {
 
 void Plot::DrawFrame() {
     ClearPicture();
-    canvas_.Font.Name = QStringLiteral("Arial Cyr");
-    canvas_.Font.Bold = true;
-    canvas_.Font.Italic = false;
-    canvas_.Font.Size = size_.height() / 75 + 3;
+    canvas_.Font = TextFont();
     canvas_.Pen.Color = Qt::black;
     canvas_.Brush.Color = Qt::white;
     canvas_.Pen.Width = 1;

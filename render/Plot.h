@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -43,6 +44,10 @@ public:
     void CalcLayout();
     // Text whose top-left corner lies 8 pixels above the point (x, y) of the window.
     void TextAt(const QString &text, double x, double y);
+    // Where TextAt writes a text at the world point (x, y): the pixel of its top left corner.
+    QPoint TextPlace(double x, double y);
+    // The font DrawFrame leaves on the canvas for the texts written after it, at the plot's size.
+    TFont TextFont() const;
     // The segment clipped to the window, in the canvas pen; a clipped segment of length zero
     // marks nothing.
     void DrawSegment(double x1, double y1, double x2, double y2);

@@ -134,21 +134,15 @@ QSize SectionMinimumPictureSize(const DamParams &dam, const SeepageResults &res)
     Plot plot(kGraphDesignSize);
     SetSectionWindow(plot, res);
     if (!plot.Map().window.Valid()) return kGraphDesignSize;
-    // The font the frame leaves on the canvas for the section's texts (see Plot::DrawFrame).
-    TFont font;
-    font.Name = QStringLiteral("Arial Cyr");
-    font.Bold = true;
-    font.Size = height / 75 + 3;
-    const QFontMetrics metrics(TCanvas::QtFont(font));
+    const QFontMetrics metrics(TCanvas::QtFont(plot.TextFont()));
     for (int width = 1; width <= kMaxMinimumPictureWidth; ++width) {
         plot.SetSize({width, height});
         plot.CalcLayout();
         const bool whole = std::all_of(texts.begin(), texts.end(), [&](const SectionText &t) {
-            // Placed as Plot::TextAt places them.
-            const int left = plot.Map().Column(t.x), top = TruncInt(static_cast<double>(plot.Map().Row(t.y)) - 8);
+            const QPoint at = plot.TextPlace(t.x, t.y);
             // Smoothed glyphs may ink a pixel past their advance: a gap keeps them off the edge.
-            return left >= 0 && top >= 0 && left + metrics.horizontalAdvance(t.text) + kEdgeGap <= width &&
-                   top + metrics.height() <= height;
+            return at.x() >= 0 && at.y() >= 0 && at.x() + metrics.horizontalAdvance(t.text) + kEdgeGap <= width &&
+                   at.y() + metrics.height() <= height;
         });
         if (whole) return {width, height};
     }
