@@ -30,11 +30,17 @@ constexpr int kStdoutFailed = 4;
 
 }  // namespace
 
+void SetApplicationNames() {
+    QApplication::setApplicationName(QStringLiteral("Tervin"));
+    // With the application's name, where the settings are kept: ~/.config/Tervin/Tervin.conf.
+    QApplication::setOrganizationName(QStringLiteral("Tervin"));
+}
+
 void InitialiseFramework(QApplication &app) {
     // The name stands in the message boxes' titles and, through the window class, in the task
-    // bar. Only the application name is set: a display name set of its own would also be
-    // appended to every window's caption.
-    QApplication::setApplicationName(QStringLiteral("Tervin"));
+    // bar. No display name is set: one of its own would also be appended to every window's
+    // caption.
+    SetApplicationNames();
     QGuiApplication::setDesktopFileName(QStringLiteral("tervin"));
     InstallFontSubstitutes();
     QFont font(QStringLiteral("MS Sans Serif"));

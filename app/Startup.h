@@ -6,6 +6,10 @@
 class QApplication;
 class TForm1;
 
+// The application's and the organisation's names: the message boxes' titles, the window class,
+// and the place of the settings (the recent files).
+void SetApplicationNames();
+
 // Everything that is set up once per process before windows exist: fonts, translations,
 // the locale's decimal separator, the icon.
 void InitialiseFramework(QApplication &app);

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QMenuBar>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "app/GuideWindow.h"
 #include "app/Unit4.h"
 #include "input/Vvod.h"
 #include "picture/Unit3.h"
@@ -173,6 +176,9 @@ void TForm1::BuildMenu() {
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     ReportAction = file->addAction(QStringLiteral("О&тчет…"), this, &TForm1::ReportClick);
     ReportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    RecentMenu = file->addMenu(QStringLiteral("Последние &файлы"));
+    RecentMenu->setObjectName("RecentMenu");
+    BuildRecentMenu();
     file->addSeparator();
     file->addAction(QStringLiteral("В&ыход"), this, &TForm1::SpeedButton1Click);
     QMenu *calc = MenuBar->addMenu(QStringLiteral("&Расчет"));
@@ -181,6 +187,8 @@ void TForm1::BuildMenu() {
     PictureAction = calc->addAction(QStringLiteral("&График…"), this, &TForm1::SpeedButton4Click);
     PictureAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     QMenu *help = MenuBar->addMenu(QStringLiteral("&Справка"));
+    GuideAction = help->addAction(QStringLiteral("&Руководство пользователя"), this, &TForm1::GuideClick);
+    GuideAction->setShortcut(QKeySequence(Qt::Key_F1));
     help->addAction(QStringLiteral("&О программе"), this, &TForm1::SpeedButton3Click);
     // Not in a menu, so that Ctrl+C works in the window whatever has the focus.
     CopyAction = new QAction(QStringLiteral("Копировать результаты"), this);
@@ -263,6 +271,7 @@ bool TForm1::OpenDamFile(const QString &path, const std::string &systemPath) {
     }
     dam_ = checked;
     inputAccepted_ = true;
+    RememberFile(path, systemPath);
     if (Form2) Form2->OfferValues(read);
     state_.CalcDone = false;
     Compute();
@@ -279,7 +288,10 @@ bool TForm1::SaveDamFile(const QString &path) {
         return false;
     }
     FileOut out;
-    if (out.Open(path.toStdString()) && out.Write(DamFileText(dam_)) && out.Commit()) return true;
+    if (out.Open(path.toStdString()) && out.Write(DamFileText(dam_)) && out.Commit()) {
+        RememberFile(path, path.toStdString());
+        return true;
+    }
     ShowWarning(this, SaveFailureText(out, path, QStringLiteral("Не удалось сохранить данные плотины в файл «%1»: %2!")
                                                      .arg(path, QString::fromStdString(out.Error()))));
     return false;
@@ -364,4 +376,64 @@ bool TForm1::SaveReport(const QString &path) {
     ShowWarning(this, SaveFailureText(out, path, QStringLiteral("Не удалось записать отчет в файл «%1»: %2!")
                           .arg(path, pdf.isEmpty() ? QStringLiteral("недостаточно памяти") : QString::fromStdString(out.Error()))));
     return false;
+}
+
+// A name whose bytes are not the text shown (not valid UTF-8) could not be opened again from the
+// list, so it is not listed.
+void TForm1::RememberFile(const QString &path, const std::string &systemPath) {
+    if (QFile::encodeName(path).toStdString() != systemPath) return;
+    recent_.Add(path);
+    BuildRecentMenu();
+}
+
+namespace {
+
+// Long paths are shortened in the middle: the folder's start and the file's name stay readable.
+constexpr int kRecentShownChars = 70;
+
+QString RecentCaption(int n, const QString &path) {
+    QString shown = QDir::toNativeSeparators(path);
+    if (shown.size() > kRecentShownChars) {
+        const int keep = (kRecentShownChars - 1) / 2;
+        shown = shown.left(keep) + QStringLiteral("…") + shown.right(keep);
+    }
+    // "&" would underline the next letter instead of showing itself.
+    return QStringLiteral("&%1  %2").arg(n).arg(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+}  // namespace
+
+void TForm1::BuildRecentMenu() {
+    RecentMenu->clear();
+    const QStringList files = recent_.Files();
+    if (files.isEmpty()) {
+        RecentMenu->addAction(QStringLiteral("Список пуст"))->setEnabled(false);
+        return;
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction *action = RecentMenu->addAction(RecentCaption(i + 1, path), this, [this, path] { OpenRecentFile(path); });
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
+    }
+    RecentMenu->setToolTipsVisible(true);
+}
+
+bool TForm1::OpenRecentFile(const QString &path) {
+    if (!QFileInfo::exists(path)) {
+        recent_.Remove(path);
+        BuildRecentMenu();
+        ShowWarning(this, QStringLiteral("Файл «%1» не найден: он удален из списка последних файлов.")
+                              .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return OpenDamFile(path);
+}
+
+void TForm1::GuideClick() {
+    if (!Guide) Guide = new GuideWindow(this);
+    Guide->show();
+    Guide->raise();
+    Guide->activateWindow();
 }

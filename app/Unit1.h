@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "app/RecentFiles.h"
 #include "seepage/DamParams.h"
 #include "widgets/AppState.h"
 #include "seepage/Seepage.h"
@@ -14,10 +15,12 @@ class QFrame;
 class QLabel;
 class QMenuBar;
 class QLineEdit;
+class QMenu;
 class QToolButton;
 class TForm2;
 class TForm3;
 class TForm4;
+class GuideWindow;
 
 // The one instance of the dam parameters and of the results for the whole run.
 extern DamParams Dam;
@@ -39,6 +42,10 @@ public:
     QAction *CopyAction = nullptr;
     QAction *InputAction = nullptr;    // Расчет → Ввод исходных данных… (Ctrl+I)
     QAction *PictureAction = nullptr;  // Расчет → График… (Ctrl+G)
+    // Файл → Последние файлы: the files newest first, Ctrl+1…Ctrl+8.
+    QMenu *RecentMenu = nullptr;
+    QAction *GuideAction = nullptr;  // Справка → Руководство пользователя (F1)
+    GuideWindow *Guide = nullptr;    // made when first asked for
     // The plausibility warning of the results shown, over the illustration's foot; hidden when none.
     QLabel *PlausibilityBanner = nullptr;
     QFrame *Panel1 = nullptr;
@@ -67,6 +74,10 @@ public:
     bool OpenDamFile(const QString &path, const std::string &systemPath);
     bool SaveDamFile(const QString &path);
     void OpenDamFileClick();
+    // Opens a file of the recent list as "Открыть данные…" does; a file that is gone is dropped
+    // from the list with a message.
+    bool OpenRecentFile(const QString &path);
+    void GuideClick();
     void SaveDamFileClick();
     // The five results with their captions, a tab between them, a line each.
     QString ResultsText() const;
@@ -86,6 +97,9 @@ private:
     QToolButton *MakeButton(const char *name, const QString &caption, const char *icon, QSize iconSize,
                             QRect geometry, Qt::ToolButtonStyle style);
     void BuildMenu();
+    void RememberFile(const QString &path, const std::string &systemPath);
+    void BuildRecentMenu();
+    RecentFiles recent_;
     DamParams &dam_;
     AppState &state_;
     SeepageResults &res_;
