@@ -177,8 +177,11 @@ QString GuideWindow::SectionShown() const {
 }
 
 void GuideWindow::FollowLink(const QUrl &url) {
-    // A link within the guide names only its anchor; anything else would leave the program.
-    if (url.isRelative() && url.path().isEmpty() && url.hasFragment()) ShowSection(url.fragment());
+    // A link within the guide names only its anchor, which the browser resolves against the
+    // guide's own address; anything else would leave the program.
+    const QUrl page = url.adjusted(QUrl::RemoveFragment);
+    const bool here = page.isEmpty() || page == Text->source().adjusted(QUrl::RemoveFragment);
+    if (here && url.hasFragment()) ShowSection(url.fragment(QUrl::FullyDecoded));
 }
 
 void GuideWindow::StartFind() {

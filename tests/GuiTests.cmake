@@ -9,3 +9,9 @@ target_compile_definitions(test_windows PRIVATE TERVIN_EXE="$<TARGET_FILE:tervin
 add_dependencies(test_windows tervin)
 target_compile_definitions(test_windows PRIVATE TERVIN_CALC="$<TARGET_FILE:tervin-calc>")
 add_dependencies(test_windows tervin-calc)
+
+# Recent files and the user guide.
+target_sources(test_windows PRIVATE test_recent_files.cpp test_guide.cpp)
+target_compile_definitions(test_windows PRIVATE TERVIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  TERVIN_GUIDE_PICTURES="$<TARGET_FILE:make-guide-pictures>")
+add_dependencies(test_windows make-guide-pictures)
