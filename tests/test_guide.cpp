@@ -37,6 +37,11 @@ struct GuideLink {
     bool picture = false;
 };
 
+// Failures name the link as written, not its bytes.
+void PrintTo(const GuideLink &link, std::ostream *out) {
+    *out << (link.picture ? "![" : "[") << link.text.toStdString() << "](" << link.target.toStdString() << ")";
+}
+
 std::vector<GuideLink> GuideLinks() {
     std::vector<GuideLink> links;
     // Outside code blocks, which show text such as [ПАРАМЕТРЫ] that is no link.
