@@ -37,6 +37,8 @@ void StyleGuideDocument(QTextDocument &doc) {
         if (format.hasProperty(QTextFormat::BlockCodeFence)) {
             format.setBackground(QColor(0xf2, 0xf2, 0xee));
             format.setLeftMargin(12);
+            // A long example line wraps rather than widening the whole page.
+            format.setNonBreakableLines(false);
         } else if (format.headingLevel() > 0) {
             format.setTopMargin(format.headingLevel() <= 2 ? 18 : 12);
             format.setBottomMargin(6);
@@ -197,6 +199,8 @@ bool GuideWindow::FindNext(bool backward) {
         return false;
     }
     const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    const QTextCursor before = Text->textCursor();
+    const int scrolled = Text->verticalScrollBar()->value();
     bool wrapped = false;
     bool found = Text->find(word, flags);
     if (!found) {
@@ -206,7 +210,18 @@ bool GuideWindow::FindNext(bool backward) {
         found = Text->find(word, flags);
         wrapped = found;
     }
+    if (!found) {
+        // The reader keeps their place.
+        Text->setTextCursor(before);
+        Text->verticalScrollBar()->setValue(scrolled);
+    }
     ShowFindResult(found, wrapped, backward);
+    if (found) {
+        // The place found stands in the upper third of the text, with what follows it in view,
+        // not at the very edge where the text happened to scroll.
+        QScrollBar *bar = Text->verticalScrollBar();
+        bar->setValue(bar->value() + Text->cursorRect().top() - Text->viewport()->height() / 3);
+    }
     return found;
 }
 

@@ -251,11 +251,17 @@ TEST(GuideWindow, FindsAWordAndSaysWhenItIsNotThere) {
     QTest::keyClick(guide->FindEdit, Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(guide->Text->textCursor().position(), first.position());
 
+    // A word the guide does not hold is reported, and the reader keeps their place.
+    ASSERT_TRUE(guide->ShowSection(QStringLiteral("понур")));
+    const int place = guide->Text->textCursor().position();
+    const int scrolled = guide->Text->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
     guide->FindEdit->clear();
     TypeWord(guide->FindEdit, QStringLiteral("щзщзщ"));
     QTest::keyClick(guide->FindEdit, Qt::Key_Return);
     EXPECT_EQ(guide->FindStatus->text(), QStringLiteral("не найдено"));
-    EXPECT_FALSE(guide->Text->textCursor().hasSelection());
+    EXPECT_EQ(guide->Text->textCursor().position(), place);
+    EXPECT_EQ(guide->Text->verticalScrollBar()->value(), scrolled);
 
     // After the last place the search starts from the top again, and says so.
     guide->FindEdit->clear();
