@@ -106,6 +106,15 @@ INSTANTIATE_TEST_SUITE_P(GuideLinks, GuideLinkTest, testing::ValuesIn(GuideLinks
                              return std::string(info.param.picture ? "picture" : "link") + std::to_string(info.index);
                          });
 
+// The command line's help names the guide, where a user of it would look.
+TEST(GuideFile, CommandLineHelpNamesIt) {
+    QProcess run;
+    run.start(QStringLiteral(TERVIN_CALC), {QStringLiteral("--help")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(run.readAllStandardOutput()).contains(QStringLiteral("docs/guide.md")));
+}
+
 TEST(GuideAnchors, NamedAsTheLinksAreWritten) {
     const struct { const char *heading, *anchor; } cases[] = {
         {"Типы плотин", "типы-плотин"},
