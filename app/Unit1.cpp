@@ -403,21 +403,32 @@ QString RecentCaption(int n, const QString &path) {
 
 }  // namespace
 
+// The menu's actions are made once and only relabelled: choosing one rebuilds the list while the
+// action is still being triggered, and must not delete it under the menu that triggers it.
 void TForm1::BuildRecentMenu() {
-    RecentMenu->clear();
-    const QStringList files = recent_.Files();
-    if (files.isEmpty()) {
+    if (RecentMenu->actions().isEmpty()) {
+        RecentMenu->setToolTipsVisible(true);
         RecentMenu->addAction(QStringLiteral("Список пуст"))->setEnabled(false);
-        return;
+        for (int i = 0; i < RecentFiles::kMaxFiles; ++i) {
+            QAction *action = RecentMenu->addAction(QString());
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+            connect(action, &QAction::triggered, this, [this, action] { OpenRecentFile(action->data().toString()); });
+        }
     }
-    for (int i = 0; i < files.size(); ++i) {
-        const QString path = files[i];
-        QAction *action = RecentMenu->addAction(RecentCaption(i + 1, path), this, [this, path] { OpenRecentFile(path); });
-        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+    const QList<QAction *> actions = RecentMenu->actions();
+    const QStringList files = recent_.Files();
+    actions[0]->setVisible(files.isEmpty());
+    for (int i = 0; i < RecentFiles::kMaxFiles; ++i) {
+        QAction *action = actions[i + 1];
+        const bool listed = i < files.size();
+        const QString path = listed ? files[i] : QString();
+        action->setText(listed ? RecentCaption(i + 1, path) : QString());
         action->setToolTip(QDir::toNativeSeparators(path));
         action->setStatusTip(QDir::toNativeSeparators(path));
+        action->setData(path);
+        action->setVisible(listed);
+        action->setEnabled(listed);
     }
-    RecentMenu->setToolTipsVisible(true);
 }
 
 bool TForm1::OpenRecentFile(const QString &path) {

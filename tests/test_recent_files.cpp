@@ -51,7 +51,7 @@ protected:
     QStringList Listed() const {
         QStringList files;
         for (QAction *a : form1->RecentMenu->actions())
-            if (a->isEnabled()) files << a->toolTip();
+            if (a->isVisible() && a->isEnabled()) files << a->toolTip();
         return files;
     }
 
@@ -83,8 +83,10 @@ TEST_F(RecentFilesTest, KeptInTheTestsOwnSettingsFolder) {
 
 TEST_F(RecentFilesTest, NewestFirstEachOnceAtMostEight) {
     EXPECT_TRUE(Listed().isEmpty());
-    ASSERT_EQ(form1->RecentMenu->actions().size(), 1);
-    EXPECT_EQ(form1->RecentMenu->actions()[0]->text(), QStringLiteral("Список пуст"));
+    QStringList shown;
+    for (QAction *a : form1->RecentMenu->actions())
+        if (a->isVisible()) shown << a->text();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Список пуст")});
 
     for (int i = 0; i < kFiles; ++i) ASSERT_TRUE(form1->OpenDamFile(Path(i)));
     QStringList expected;
@@ -102,13 +104,20 @@ TEST_F(RecentFilesTest, NewestFirstEachOnceAtMostEight) {
     expected.removeLast();
     EXPECT_EQ(Listed(), expected);
 
-    // Shortcuts follow the order; a second window (the next run) reads the same list.
-    const QList<QAction *> actions = form1->RecentMenu->actions();
-    for (int i = 0; i < actions.size(); ++i)
-        EXPECT_EQ(actions[i]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i))) << i;
+    // Shortcuts follow the order, each caption starts with its number; a second window (the next
+    // run) reads the same list.
+    int n = 0;
+    for (QAction *a : form1->RecentMenu->actions()) {
+        if (!a->isVisible()) continue;
+        ++n;
+        EXPECT_EQ(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n))) << n;
+        EXPECT_TRUE(a->text().startsWith(QStringLiteral("&%1 ").arg(n))) << a->text().toStdString();
+    }
+    EXPECT_EQ(n, RecentFiles::kMaxFiles);
     TForm1 next(dam, res, state, 0);
     QStringList nextListed;
-    for (QAction *a : next.RecentMenu->actions()) nextListed << a->toolTip();
+    for (QAction *a : next.RecentMenu->actions())
+        if (a->isVisible() && a->isEnabled()) nextListed << a->toolTip();
     EXPECT_EQ(nextListed, expected);
 }
 
@@ -150,7 +159,11 @@ TEST_F(RecentFilesTest, AFileThatIsGoneIsDroppedWithAMessage) {
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(dam.DamHeight, before);
     EXPECT_EQ(Listed(), (QStringList{QDir::toNativeSeparators(Path(2)), QDir::toNativeSeparators(Path(0))}));
-    // The file that moved up now answers Ctrl+2.
+    // The file that moved up now answers Ctrl+2; a number beyond the list does nothing.
     BoxDuring([&] { PressCtrl(2); });
     EXPECT_EQ(dam.DamHeight, Height(0));
+    const BoxSeen none = BoxDuring([&] { PressCtrl(3); });
+    EXPECT_TRUE(none.text.isEmpty()) << none.text.toStdString();
+    EXPECT_EQ(dam.DamHeight, Height(0));
+    EXPECT_EQ(Listed().size(), 2);
 }
