@@ -123,8 +123,12 @@ void TForm1::FormCreate(unsigned pauseSeconds) {
 // the form turned away.
 void TForm1::SpeedButton2Click() {
     if (Form2) {
-        if (Form2->exec() == QDialog::Accepted) inputAccepted_ = true;
-        else if (Form2->Refused()) return;
+        if (Form2->exec() == QDialog::Accepted) {
+            inputAccepted_ = true;
+            ComputeInput(Form2->Entered());
+            return;
+        }
+        if (Form2->Refused()) return;
     }
     state_.CalcDone = false;
     Compute();
@@ -180,6 +184,7 @@ void TForm1::BuildMenu() {
     InputAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     PictureAction = calc->addAction(QStringLiteral("&График…"), this, &TForm1::SpeedButton4Click);
     PictureAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    BuildVariantActions(calc);
     QMenu *help = MenuBar->addMenu(QStringLiteral("&Справка"));
     help->addAction(QStringLiteral("&О программе"), this, &TForm1::SpeedButton3Click);
     // Not in a menu, so that Ctrl+C works in the window whatever has the focus.
@@ -248,12 +253,14 @@ bool TForm1::OpenDamFile(const QString &path, const std::string &systemPath) {
         ShowWarning(this, NotRegularFileText(path));
         return false;
     }
-    DamParams read = dam_;
-    if (const auto problem = ReadDamFile(systemPath, read)) {
+    std::vector<DamFileRow> rows;
+    if (const auto problem = ReadDamFileRows(systemPath, rows)) {
         ShowWarning(this, QStringLiteral("Не удалось открыть данные плотины из файла «%1»: %2!")
                               .arg(path, QString::fromStdString(*problem)));
         return false;
     }
+    if (rows.size() > 1) return OpenDamFileRows(path, rows);
+    const DamParams read = rows.front().dam;
     DamParams checked = read;
     const InputCheck check = CompleteAndValidate(checked);
     if (check != InputCheck::Ok) {
@@ -264,8 +271,7 @@ bool TForm1::OpenDamFile(const QString &path, const std::string &systemPath) {
     dam_ = checked;
     inputAccepted_ = true;
     if (Form2) Form2->OfferValues(read);
-    state_.CalcDone = false;
-    Compute();
+    ComputeInput(read);
     return true;
 }
 

@@ -3,13 +3,17 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "seepage/DamParams.h"
 #include "widgets/AppState.h"
 #include "seepage/Seepage.h"
+#include "app/VariantHistory.h"
 
 class QAction;
+class QMenu;
 class QFrame;
 class QLabel;
 class QMenuBar;
@@ -18,6 +22,8 @@ class QToolButton;
 class TForm2;
 class TForm3;
 class TForm4;
+class VariantsWindow;
+struct DamFileRow;
 
 // The one instance of the dam parameters and of the results for the whole run.
 extern DamParams Dam;
@@ -39,6 +45,10 @@ public:
     QAction *CopyAction = nullptr;
     QAction *InputAction = nullptr;    // Расчет → Ввод исходных данных… (Ctrl+I)
     QAction *PictureAction = nullptr;  // Расчет → График… (Ctrl+G)
+    QAction *EditAction = nullptr;      // Расчет → Изменить данные… (Ctrl+E)
+    QAction *VariantsAction = nullptr;  // Расчет → Варианты… (Ctrl+H)
+    QAction *UndoAction = nullptr;      // Ctrl+Z: back to the variant the shown one was made from
+    QAction *RedoAction = nullptr;      // Ctrl+Shift+Z: forward to the newest variant made from it
     // The plausibility warning of the results shown, over the illustration's foot; hidden when none.
     QLabel *PlausibilityBanner = nullptr;
     QFrame *Panel1 = nullptr;
@@ -77,8 +87,26 @@ public:
     bool SaveReport(const QString &path);
     void ReportClick();
 
+    // Variants (Unit1Variants.cpp). The input form with the last accepted input instead of the defaults.
+    void EditDataClick();
+    void VariantsClick();
+    const VariantHistory &Variants() const { return history_; }
+    VariantsWindow *VariantsView() const { return variantsView_; }
+    // Stores, computes and shows a variant of the history; false when its computation failed.
+    bool RestoreVariant(int index);
+    void UndoVariant();
+    void RedoVariant();
+    // The chosen variants (all when none are chosen) as a batch file of their inputs as entered.
+    bool ExportVariants(const QString &path, const std::vector<int> &rows);
+    // The save dialog and the export; false when nothing was written.
+    bool ExportVariantsClick(const std::vector<int> &rows);
+    // The comparison window of two or more variants.
+    void CompareVariants(const std::vector<int> &rows);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // With more than one variant, asks whether to save them first.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildPlausibilityBanner();
@@ -90,5 +118,14 @@ private:
     AppState &state_;
     SeepageResults &res_;
     bool inputAccepted_ = false;  // an input was accepted or a dam file opened
+    // Variants (Unit1Variants.cpp).
+    void BuildVariantActions(QMenu *calc);
+    // Computes the stored input as the form or a file gave it and adds it to the history.
+    void ComputeInput(const DamParams &entered);
+    bool OpenDamFileRows(const QString &path, const std::vector<DamFileRow> &rows);
+    void ShowVariants();
+    VariantHistory history_;
+    VariantsWindow *variantsView_ = nullptr;
+    std::optional<DamParams> lastEntered_;  // the last accepted input as typed or read
     QString damFolder_;
 };
