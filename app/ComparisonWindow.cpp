@@ -45,9 +45,8 @@ QString PercentText(const ComparisonLine &line, double first, double v) {
     if (line.kind == ComparisonLine::Kind::Type) return v == first ? QString() : QStringLiteral("другой");
     const std::optional<double> percent = PercentOfFirst(first, v);
     if (!percent) return QStringLiteral("—");
-    if (*percent == 0) return QStringLiteral("0 %");
-    return (*percent > 0 ? QStringLiteral("+") : QString()) + QString::fromStdString(numtext::FormatFixed(*percent, 0, 1)) +
-           QStringLiteral(" %");
+    if (*percent == 0) return QStringLiteral("0");
+    return (*percent > 0 ? QStringLiteral("+") : QString()) + QString::fromStdString(numtext::FormatFixed(*percent, 0, 1));
 }
 
 QTableWidgetItem *Cell(const QString &text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
@@ -70,6 +69,7 @@ ComparisonWindow::ComparisonWindow(const std::vector<Variant> &variants, const A
     Table->setObjectName("ComparisonTable");
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     layout->addWidget(Table, 1);
     auto *buttons = new QHBoxLayout;
     CurvesButton = new QPushButton(QStringLiteral("Кривые депрессии…"), this);
@@ -115,7 +115,7 @@ void ComparisonWindow::Fill() {
     if (n > 0) headers << VariantName(variants_[0]);
     for (int k = 1; k < n; ++k)
         headers << VariantName(variants_[std::size_t(k)])
-                << QStringLiteral("%1 к %2").arg(VariantName(variants_[std::size_t(k)]), VariantName(variants_[0]));
+                << QStringLiteral("%1 к %2, %").arg(VariantName(variants_[std::size_t(k)]), VariantName(variants_[0]));
     Table->setHorizontalHeaderLabels(headers);
     Table->setRowCount(int(lines.size()));
     for (int row = 0; row < int(lines.size()); ++row) {

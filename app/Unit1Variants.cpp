@@ -171,7 +171,9 @@ bool TForm1::OpenDamFileRows(const QString &path, const std::vector<DamFileRow> 
         }
         checked.push_back(dam);
         const int type = DamTypeNumber(dam.DamType);
-        items << QStringLiteral("Строка %1: тип %2 — %3").arg(row.line).arg(type).arg(QString::fromUtf8(kDamTypeCaptions[std::size_t(type - 1)]));
+        items << QStringLiteral("Строка %1: %2").arg(row.line).arg(
+                     checked.size() == 1 ? QStringLiteral("тип %1 — %2").arg(type).arg(QString::fromUtf8(kDamTypeCaptions[std::size_t(type - 1)]))
+                                         : DamChangesText(checked.front(), dam) + QStringLiteral(" (к строке %1)").arg(rows.front().line));
     }
     const int chosen = ChooseVariant(this, path, items);
     if (chosen < 0) return false;

@@ -54,9 +54,12 @@ std::optional<int> VariantHistory::RedoTarget() const {
 }
 
 VariantHistory::Changes VariantHistory::ChangesFromPrevious(int index) const {
-    Changes changes;
-    if (index <= 0 || index >= Size()) return changes;
-    const DamParams &now = rows_[std::size_t(index)].stored, &before = rows_[std::size_t(index - 1)].stored;
+    if (index <= 0 || index >= Size()) return {};
+    return DamChanges(rows_[std::size_t(index - 1)].stored, rows_[std::size_t(index)].stored);
+}
+
+VariantHistory::Changes DamChanges(const DamParams &before, const DamParams &now) {
+    VariantHistory::Changes changes;
     changes.type = now.DamType != before.DamType;
     for (int n = 0; n < kInputCount; ++n) {
         const auto member = kInputFields[std::size_t(n)].member;

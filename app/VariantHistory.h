@@ -47,11 +47,10 @@ public:
     std::optional<int> UndoTarget() const;
     std::optional<int> RedoTarget() const;
 
-    // What row `index` changed against the row above it: the type, and the inputs that its type
-    // uses whose stored values differ (indexes into kInputFields).
+    // What row `index` changed against the row above it (none for the first row).
     struct Changes {
         bool type = false;
-        std::vector<int> inputs;
+        std::vector<int> inputs;  // indexes into kInputFields
     };
     Changes ChangesFromPrevious(int index) const;
 
@@ -63,3 +62,7 @@ private:
 
 // Whether two dams have the same type and the same nineteen inputs, bit for bit.
 bool SameDam(const DamParams &a, const DamParams &b);
+
+// What `now` changed against `before`: the type, and the inputs that now's type uses whose values
+// differ bit for bit.
+VariantHistory::Changes DamChanges(const DamParams &before, const DamParams &now);

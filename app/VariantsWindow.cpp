@@ -44,20 +44,16 @@ QString InputsTip(const DamParams &dam) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// The inputs under short names, so that a row's changes fit on its line; the tooltip has the
+// form's labels.
+const char *const kShortNames[kInputCount] = {
+    "гребень",      "высота",  "верховой откос", "низовой откос", "верхний бьеф", "нижний бьеф", "K тела",
+    "экран",        "K экрана", "понур",         "длина понура",  "K понура",     "слой 1",      "K слоя 1",
+    "слой 2",       "K слоя 2", "глубина зуба",  "зуб",           "K зуба"};
+
 QString ChangesText(const VariantHistory &history, int index) {
     if (index == 0) return QStringLiteral("первый вариант");
-    const Variant &now = history.Rows()[std::size_t(index)], &before = history.Rows()[std::size_t(index - 1)];
-    const VariantHistory::Changes changes = history.ChangesFromPrevious(index);
-    QStringList parts;
-    if (changes.type)
-        parts << QStringLiteral("тип %1 → %2").arg(DamTypeNumber(before.stored.DamType)).arg(DamTypeNumber(now.stored.DamType));
-    for (int n : changes.inputs) {
-        const double DamParams::*member = kInputFields[std::size_t(n)].member;
-        const QString was = FieldVisibleForType(n + 1, before.stored.DamType) ? Full(before.stored.*member)
-                                                                             : QStringLiteral("—");
-        parts << QStringLiteral("%1: %2 → %3").arg(QString::fromStdString(InputName(n)), was, Full(now.stored.*member));
-    }
-    return parts.isEmpty() ? QStringLiteral("без изменений") : parts.join(QStringLiteral("; "));
+    return DamChangesText(history.Rows()[std::size_t(index - 1)].stored, history.Rows()[std::size_t(index)].stored);
 }
 
 QTableWidgetItem *Cell(const QString &text, const QString &tip = {}) {
@@ -68,6 +64,19 @@ QTableWidgetItem *Cell(const QString &text, const QString &tip = {}) {
 }
 
 }  // namespace
+
+QString DamChangesText(const DamParams &before, const DamParams &now) {
+    const VariantHistory::Changes changes = DamChanges(before, now);
+    QStringList parts;
+    if (changes.type)
+        parts << QStringLiteral("тип %1 → %2").arg(DamTypeNumber(before.DamType)).arg(DamTypeNumber(now.DamType));
+    for (int n : changes.inputs) {
+        const double DamParams::*member = kInputFields[std::size_t(n)].member;
+        const QString was = FieldVisibleForType(n + 1, before.DamType) ? Full(before.*member) : QStringLiteral("—");
+        parts << QStringLiteral("%1 %2 → %3").arg(QString::fromUtf8(kShortNames[n]), was, Full(now.*member));
+    }
+    return parts.isEmpty() ? QStringLiteral("без изменений") : parts.join(QStringLiteral("; "));
+}
 
 VariantsWindow::VariantsWindow(const VariantHistory &history, QWidget *parent)
     : QWidget(parent, Qt::Window), history_(history) {
@@ -92,6 +101,7 @@ VariantsWindow::VariantsWindow(const VariantHistory &history, QWidget *parent)
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
     Table->setWordWrap(false);
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     Table->horizontalHeader()->setSectionResizeMode(ChangesColumn, QHeaderView::Stretch);
     Table->installEventFilter(this);
     layout->addWidget(Table, 1);

@@ -7,6 +7,10 @@
 class QPushButton;
 class QTableWidget;
 class VariantHistory;
+struct DamParams;
+
+// What `now` changed against `before`, briefly: "тип 3 → 4; верховой откос 2.5 → 3".
+QString DamChangesText(const DamParams &before, const DamParams &now);
 
 class VariantsWindow : public QWidget {
     Q_OBJECT

@@ -27,8 +27,9 @@ QColor VariantCurveColor(std::size_t index);
 QString VariantLegendText(const CurveVariant &variant);
 
 // Draws the curves of every variant but the first (whose section DrawSection draws) over the
-// section, each placed by its upstream toe at the first variant's toe so that the bodies line up,
-// then the legend in the upper left corner of the plot area.
+// section, dashed, each placed by its upstream toe at the first variant's toe so that the bodies
+// line up, a body that differs from the first outlined thin in the same colour; then the legend
+// in the upper left corner of the plot area.
 void DrawVariantCurves(Plot &plot, const std::vector<CurveVariant> &variants);
 
 // The same as a layer over the section, for the picture window and its saved copies; `variants`
