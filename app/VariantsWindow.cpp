@@ -144,7 +144,7 @@ void VariantsWindow::Refresh() {
         const QString tip = InputsTip(v.stored);
         Table->setItem(i, NumberColumn, Cell((current ? QStringLiteral("▶ ") : QString()) + QString::number(v.number),
                                              current ? QStringLiteral("Текущий вариант") : QString()));
-        Table->setItem(i, TimeColumn, Cell(QString::fromStdString(v.time)));
+        Table->setItem(i, TimeColumn, Cell(QString::fromStdString(v.time), tip));
         Table->setItem(i, TypeColumn, Cell(QString::number(DamTypeNumber(v.stored.DamType)), TypeCaption(v.stored.DamType)));
         Table->setItem(i, ChangesColumn, Cell(ChangesText(history_, i), tip));
         for (int r = 0; r < 5; ++r) {

@@ -57,24 +57,9 @@ std::optional<std::string> ReadDamFileRows(const std::string &path, std::vector<
 }
 
 std::optional<std::string> ReadDamFile(const std::string &path, DamParams &dam) {
-    FileIn file;
-    if (!file.Open(path)) return "не удалось открыть файл: " + file.Error();
-    CsvReader csv([&file](char *buffer, std::size_t size) { return file.Read(buffer, size); });
-    CaseReader reader(csv);
-    auto failure = [&file](const std::string &message) -> std::string {
-        return file.Failed() ? "не удалось прочитать файл: " + file.Error() : message;
-    };
-    if (const auto problem = reader.ReadHeader()) return failure(problem->message);
-    CaseRow row;
-    if (!reader.Next(row)) {
-        if (reader.Problem()) return failure(reader.Problem()->message);
-        return failure("в файле нет строки данных");
-    }
-    if (!row.inputsKnown) return row.status;
-    CaseRow more;
-    if (reader.Next(more)) return "строка " + std::to_string(more.number) + ": в файле больше одной строки данных";
-    if (reader.Problem()) return failure(reader.Problem()->message);
-    if (file.Failed()) return failure("");
-    dam = row.dam;
+    std::vector<DamFileRow> rows;
+    if (auto problem = ReadDamFileRows(path, rows)) return problem;
+    if (rows.size() > 1) return "строка " + std::to_string(rows[1].line) + ": в файле больше одной строки данных";
+    dam = rows.front().dam;
     return std::nullopt;
 }
