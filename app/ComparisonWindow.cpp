@@ -102,10 +102,17 @@ ComparisonWindow::ComparisonWindow(const std::vector<Variant> &variants, const A
     }
     state_.PictureDrawn = false;
     Fill();
-    resize(std::min(1200, 420 + 190 * int(variants_.size())), 640);
+    // As large as the table, so that every line and column is in view without scrolling.
+    int width = 2 * Table->frameWidth(), height = 2 * Table->frameWidth() + Table->horizontalHeader()->sizeHint().height();
+    for (int c = 0; c < Table->columnCount(); ++c) width += Table->columnWidth(c);
+    for (int r = 0; r < Table->rowCount(); ++r) height += Table->rowHeight(r);
+    Table->setMinimumSize(std::min(width, 1200), std::min(height + 2, 700));
+    Table->setCurrentCell(-1, -1);
+    adjustSize();
 }
 
-ComparisonWindow::~ComparisonWindow() = default;
+// The picture draws from the members: it goes before them.
+ComparisonWindow::~ComparisonWindow() { delete Picture; }
 
 void ComparisonWindow::Fill() {
     const std::vector<ComparisonLine> lines = ComparisonLines(variants_);

@@ -305,6 +305,10 @@ void TForm1::CopyResults() { QApplication::clipboard()->setText(ResultsText()); 
 // always in one of them, so the window's own shortcut would never be reached. A field copies
 // what the user selected in it, as any editor does; otherwise Ctrl+C copies the five results.
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ShortcutOverride && IsVariantKey(*static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (edit && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy) && !edit->hasSelectedText()) {

@@ -13,6 +13,7 @@
 #include "app/VariantHistory.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QFrame;
 class QLabel;
@@ -124,6 +125,9 @@ private:
     void ComputeInput(const DamParams &entered);
     bool OpenDamFileRows(const QString &path, const std::vector<DamFileRow> &rows);
     void ShowVariants();
+    // A field takes Ctrl+E (end of line) and Ctrl+H (a backspace) for itself under X11's key
+    // scheme; the variants' keys must reach the window whatever field has the focus.
+    bool IsVariantKey(const QKeyEvent &key) const;
     VariantHistory history_;
     VariantsWindow *variantsView_ = nullptr;
     std::optional<DamParams> lastEntered_;  // the last accepted input as typed or read

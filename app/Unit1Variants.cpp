@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,6 +44,13 @@ void TForm1::BuildVariantActions(QMenu *calc) {
     RedoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     UndoAction->setEnabled(false);
     RedoAction->setEnabled(false);
+}
+
+bool TForm1::IsVariantKey(const QKeyEvent &key) const {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction *action : {EditAction, VariantsAction, UndoAction, RedoAction})
+        if (action && action->isEnabled() && action->shortcut() == pressed) return true;
+    return false;
 }
 
 void TForm1::EditDataClick() {
