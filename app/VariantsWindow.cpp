@@ -53,7 +53,12 @@ const char *const kShortNames[kInputCount] = {
 
 QString ChangesText(const VariantHistory &history, int index) {
     if (index == 0) return QStringLiteral("первый вариант");
-    return DamChangesText(history.Rows()[std::size_t(index - 1)].stored, history.Rows()[std::size_t(index)].stored);
+    const Variant &v = history.Rows()[std::size_t(index)];
+    QString text = DamChangesText(history.Rows()[std::size_t(index - 1)].stored, v.stored);
+    // Made after steps back: the row above is not where it came from, and Ctrl+Z goes there.
+    if (v.base >= 0 && v.base != index - 1)
+        text = QStringLiteral("из №%1; ").arg(history.Rows()[std::size_t(v.base)].number) + text;
+    return text;
 }
 
 QTableWidgetItem *Cell(const QString &text, const QString &tip = {}) {

@@ -262,6 +262,8 @@ TEST(Variants, RestoreUndoAndRedoGiveTheSameNumbers) {
     // A new input after steps back is made from the variant shown: back returns to it.
     Input(app, Qt::Key_I, 1);
     EXPECT_EQ(h.Size(), 4);
+    EXPECT_TRUE(table->item(3, VariantsWindow::ChangesColumn)->text().startsWith(QStringLiteral("из №1; тип 7 → 1")))
+        << table->item(3, VariantsWindow::ChangesColumn)->text().toStdString();
     app.Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(h.Current(), 0);
     app.Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
