@@ -126,8 +126,12 @@ void TForm1::FormCreate(unsigned pauseSeconds) {
 // the form turned away.
 void TForm1::SpeedButton2Click() {
     if (Form2) {
-        if (Form2->exec() == QDialog::Accepted) inputAccepted_ = true;
-        else if (Form2->Refused()) return;
+        if (Form2->exec() == QDialog::Accepted) {
+            inputAccepted_ = true;
+            ComputeInput(Form2->Entered());
+            return;
+        }
+        if (Form2->Refused()) return;
     }
     state_.CalcDone = false;
     Compute();
@@ -186,6 +190,7 @@ void TForm1::BuildMenu() {
     InputAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     PictureAction = calc->addAction(QStringLiteral("&График…"), this, &TForm1::SpeedButton4Click);
     PictureAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    BuildVariantActions(calc);
     QMenu *help = MenuBar->addMenu(QStringLiteral("&Справка"));
     GuideAction = help->addAction(QStringLiteral("&Руководство пользователя"), this, &TForm1::GuideClick);
     GuideAction->setShortcut(QKeySequence(Qt::Key_F1));
@@ -256,12 +261,14 @@ bool TForm1::OpenDamFile(const QString &path, const std::string &systemPath) {
         ShowWarning(this, NotRegularFileText(path));
         return false;
     }
-    DamParams read = dam_;
-    if (const auto problem = ReadDamFile(systemPath, read)) {
+    std::vector<DamFileRow> rows;
+    if (const auto problem = ReadDamFileRows(systemPath, rows)) {
         ShowWarning(this, QStringLiteral("Не удалось открыть данные плотины из файла «%1»: %2!")
                               .arg(path, QString::fromStdString(*problem)));
         return false;
     }
+    if (rows.size() > 1) return OpenDamFileRows(path, rows);
+    const DamParams read = rows.front().dam;
     DamParams checked = read;
     const InputCheck check = CompleteAndValidate(checked);
     if (check != InputCheck::Ok) {
@@ -273,8 +280,7 @@ bool TForm1::OpenDamFile(const QString &path, const std::string &systemPath) {
     inputAccepted_ = true;
     RememberFile(path, systemPath);
     if (Form2) Form2->OfferValues(read);
-    state_.CalcDone = false;
-    Compute();
+    ComputeInput(read);
     return true;
 }
 
@@ -311,6 +317,10 @@ void TForm1::CopyResults() { QApplication::clipboard()->setText(ResultsText()); 
 // always in one of them, so the window's own shortcut would never be reached. A field copies
 // what the user selected in it, as any editor does; otherwise Ctrl+C copies the five results.
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ShortcutOverride && IsVariantKey(*static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (edit && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy) && !edit->hasSelectedText()) {

@@ -3,14 +3,19 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/RecentFiles.h"
 #include "seepage/DamParams.h"
 #include "widgets/AppState.h"
 #include "seepage/Seepage.h"
+#include "app/VariantHistory.h"
 
 class QAction;
+class QKeyEvent;
+class QMenu;
 class QFrame;
 class QLabel;
 class QMenuBar;
@@ -21,6 +26,8 @@ class TForm2;
 class TForm3;
 class TForm4;
 class GuideWindow;
+class VariantsWindow;
+struct DamFileRow;
 
 // The one instance of the dam parameters and of the results for the whole run.
 extern DamParams Dam;
@@ -46,6 +53,10 @@ public:
     QMenu *RecentMenu = nullptr;
     QAction *GuideAction = nullptr;  // Справка → Руководство пользователя (F1)
     GuideWindow *Guide = nullptr;    // made when first asked for
+    QAction *EditAction = nullptr;      // Расчет → Изменить данные… (Ctrl+E)
+    QAction *VariantsAction = nullptr;  // Расчет → Варианты… (Ctrl+H)
+    QAction *UndoAction = nullptr;      // Ctrl+Z: back to the variant the shown one was made from
+    QAction *RedoAction = nullptr;      // Ctrl+Shift+Z: forward to the newest variant made from it
     // The plausibility warning of the results shown, over the illustration's foot; hidden when none.
     QLabel *PlausibilityBanner = nullptr;
     QFrame *Panel1 = nullptr;
@@ -88,8 +99,26 @@ public:
     bool SaveReport(const QString &path);
     void ReportClick();
 
+    // Variants (Unit1Variants.cpp). The input form with the last accepted input instead of the defaults.
+    void EditDataClick();
+    void VariantsClick();
+    const VariantHistory &Variants() const { return history_; }
+    VariantsWindow *VariantsView() const { return variantsView_; }
+    // Stores, computes and shows a variant of the history; false when its computation failed.
+    bool RestoreVariant(int index);
+    void UndoVariant();
+    void RedoVariant();
+    // The chosen variants (all when none are chosen) as a batch file of their inputs as entered.
+    bool ExportVariants(const QString &path, const std::vector<int> &rows);
+    // The save dialog and the export; false when nothing was written.
+    bool ExportVariantsClick(const std::vector<int> &rows);
+    // The comparison window of two or more variants.
+    void CompareVariants(const std::vector<int> &rows);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // With more than one variant, asks whether to save them first.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildPlausibilityBanner();
@@ -104,5 +133,17 @@ private:
     AppState &state_;
     SeepageResults &res_;
     bool inputAccepted_ = false;  // an input was accepted or a dam file opened
+    // Variants (Unit1Variants.cpp).
+    void BuildVariantActions(QMenu *calc);
+    // Computes the stored input as the form or a file gave it and adds it to the history.
+    void ComputeInput(const DamParams &entered);
+    bool OpenDamFileRows(const QString &path, const std::vector<DamFileRow> &rows);
+    void ShowVariants();
+    // A field takes Ctrl+E (end of line) and Ctrl+H (a backspace) for itself under X11's key
+    // scheme; the variants' keys must reach the window whatever field has the focus.
+    bool IsVariantKey(const QKeyEvent &key) const;
+    VariantHistory history_;
+    VariantsWindow *variantsView_ = nullptr;
+    std::optional<DamParams> lastEntered_;  // the last accepted input as typed or read
     QString damFolder_;
 };

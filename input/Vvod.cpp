@@ -117,9 +117,13 @@ void TForm2::showEvent(QShowEvent *event) {
 
 void TForm2::FormActivate() {
     refused_ = false;
-    for (int n = 0; n < kInputCount; ++n)
+    for (int n = 0; n < kInputCount; ++n) {
+        const double DamParams::*member = kInputFields[n].member;
         Edits[n]->setText(QString::fromStdString(
-            numtext::FloatToStrG(offered_ ? (*offered_).*kInputFields[n].member : kInputFields[n].defaultValue)));
+            edited_ ? numtext::FullText((*edited_).*member)
+                    : numtext::FloatToStrG(offered_ ? (*offered_).*member : kInputFields[n].defaultValue)));
+    }
+    edited_.reset();
     Edits[0]->setFocus();
 }
 
@@ -131,6 +135,12 @@ int TForm2::SelectedType() const {
 
 void TForm2::OfferValues(const DamParams &dam) {
     offered_ = dam;
+    const int type = DamTypeNumber(dam.DamType);
+    if (type >= 1 && type <= kDamTypeCount) RadioButtons[type - 1]->setChecked(true);
+}
+
+void TForm2::EditValues(const DamParams &dam) {
+    edited_ = dam;
     const int type = DamTypeNumber(dam.DamType);
     if (type >= 1 && type <= kDamTypeCount) RadioButtons[type - 1]->setChecked(true);
 }
@@ -195,6 +205,7 @@ void TForm2::SpeedButton1Click() {
             if (!value) throw std::invalid_argument("not a number");
             staged.*kInputFields[n].member = *value;
         }
+        const DamParams entered = staged;
         const InputCheck check = CompleteAndValidate(staged);
         if (check != InputCheck::Ok) {
             refused_ = true;
@@ -202,6 +213,7 @@ void TForm2::SpeedButton1Click() {
             return;
         }
         dam_ = staged;
+        entered_ = entered;
         refused_ = false;
         accept();
     } catch (...) {

@@ -41,6 +41,11 @@ public:
     bool Refused() const { return refused_; }
     // The values (and type) the form offers from now on instead of its fixed defaults.
     void OfferValues(const DamParams &dam);
+    // For the next showing only: the type and the values to edit, written in full so that they
+    // read back to the same bits ("Изменить данные…").
+    void EditValues(const DamParams &dam);
+    // The type and the values of the last accepted "Выход" as typed, before their completion.
+    const DamParams &Entered() const { return entered_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,5 +58,7 @@ private:
     DamParams &dam_;
     const AppState &state_;
     std::optional<DamParams> offered_;
+    std::optional<DamParams> edited_;
+    DamParams entered_;
     bool refused_ = false;
 };

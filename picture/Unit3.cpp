@@ -161,6 +161,10 @@ void TForm3::Timer1Timer() {
     if (femShown_) DrawFemBackdrop(GrFunction1->GetPlot(), *femOverlay_);
     DrawSection(*GrFunction1, dam_, res_);
     if (femShown_) DrawFemLines(GrFunction1->GetPlot(), res_, *femOverlay_);
+    if (overlay_.over) {
+        overlay_.over(GrFunction1->GetPlot());
+        GrFunction1->update();
+    }
     state_.PictureDrawn = true;
 }
 
@@ -291,7 +295,7 @@ bool TForm3::SavePicture(const QString &path, QString *message) {
     }
     const PictureFormat format = PictureFormatOfName(path).value_or(PictureFormat::Bmp);
     const QByteArray bytes = EncodeSectionPicture(GrFunction1->Picture(), dam_, res_, format,
-                                                  femShown_ ? FemLayers(res_, *femOverlay_) : SectionLayers{});
+                                                  Layers());
     const QString failed = QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2!");
     if (bytes.isEmpty()) {
         *message = failed.arg(path, QStringLiteral("недостаточно памяти"));
@@ -318,3 +322,13 @@ QSize TForm3::MinimumWindowSize() const {
 }
 
 void TForm3::BitBtn1Click() { close(); }
+
+SectionLayers TForm3::Layers() const {
+    if (!femShown_) return overlay_;
+    SectionLayers fem = FemLayers(res_, *femOverlay_);
+    if (!overlay_.over) return fem;
+    return {fem.under, [fem, over = overlay_.over](Plot &plot) {
+                fem.over(plot);
+                over(plot);
+            }};
+}

@@ -64,6 +64,10 @@ public:
     // The smallest window in which the buttons and the section's three lines of text are whole.
     QSize MinimumWindowSize() const;
 
+    // What is drawn over the section besides the check (other variants' curves), in the window
+    // and in saved pictures alike; it must outlive the window's showings.
+    void SetOverlay(const SectionLayers &overlay) { overlay_ = overlay; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -87,4 +91,7 @@ private:
     std::unique_ptr<FemRun> femRun_;
     std::optional<FemOverlay> femOverlay_;
     bool femShown_ = false;
+    SectionLayers overlay_;
+    // The check's layers, if shown, with the overlay over them.
+    SectionLayers Layers() const;
 };

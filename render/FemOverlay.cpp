@@ -36,6 +36,8 @@ PixelScale ScaleOf(Plot &plot) {
             std::fabs(map.Row(w.ymax) - map.Row(w.ymin)) / (w.ymax - w.ymin)};
 }
 
+}  // namespace
+
 void DashedPolyline(Plot &plot, const std::vector<SectionPoint> &line) {
     const PixelScale scale = ScaleOf(plot);
     if (scale.x <= 0 || scale.y <= 0) return;
@@ -61,8 +63,6 @@ void DashedPolyline(Plot &plot, const std::vector<SectionPoint> &line) {
         }
     }
 }
-
-}  // namespace
 
 FemOverlay FemOverlayOf(const fem::FemResult &result) {
     FemOverlay o;

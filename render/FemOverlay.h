@@ -35,6 +35,9 @@ struct FemOverlay {
 
 FemOverlay FemOverlayOf(const fem::FemResult &result);
 
+// A line in the canvas' pen, dashed by its length in pixels rather than segment by segment.
+void DashedPolyline(Plot &plot, const std::vector<SectionPoint> &line);
+
 // The equipotentials: drawn before the section, so that its lines stay on top of them.
 void DrawFemBackdrop(Plot &plot, const FemOverlay &overlay);
 // The phreatic line of the check and its line of text, drawn after the section.

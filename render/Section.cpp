@@ -54,9 +54,6 @@ private:
     void Chain(std::initializer_list<SectionPoint> pts) {
         for (auto p = pts.begin(); p + 1 != pts.end(); ++p) Seg(p->x, p->y, (p + 1)->x, (p + 1)->y);
     }
-    // A point of the computation's curve, whose x runs from the body's upstream toe.
-    SectionPoint Placed(const seepage::CurvePoint &p) const { return {geo_.toeX + p.x, p.y}; }
-
     void Foundation() {
         pen_.Style = PenStyle::Dash;
         pen_.Width = 1;
@@ -68,13 +65,11 @@ private:
 
     // Unscreened types: ten chords of the parabola from the exit point to the water's edge.
     void ParabolaCurve() {
-        const std::vector<seepage::CurvePoint> curve = seepage::BodyParabolaPlain(d_, r_.ExitHeight, 10);
-        for (std::size_t i = 1; i < curve.size(); ++i) {
-            const SectionPoint a = Placed(curve[i - 1]), b = Placed(curve[i]);
-            Seg(a.x, a.y, b.x, b.y);
-        }
+        const std::vector<SectionPoint> curve = DepressionCurve(d_, r_, geo_);
+        DrawDepressionCurve(g_, curve);
+        if (curve.empty()) return;
         pen_.Color = kLime;
-        const SectionPoint exit = Placed(curve.front());
+        const SectionPoint exit = curve.front();
         Seg(exit.x, 0, exit.x, r_.ExitHeight);
         Seg(geo_.upWaterEdgeX, 0, geo_.upWaterEdgeX, d_.UpLevel);
         pen_.Color = kBlue;
@@ -82,17 +77,14 @@ private:
 
     // Screened types: the trace of the entry search, closed by a chord to the screen.
     void TracedCurve() {
-        const std::vector<seepage::CurvePoint> trace = seepage::EntryTracePlain(d_, r_.ExitHeight);
-        const SectionPoint exit = Placed(trace.front());
+        const std::vector<SectionPoint> curve = DepressionCurve(d_, r_, geo_);
+        if (curve.size() < 2) return;
+        const SectionPoint exit = curve.front();
         pen_.Color = kLime;
         Seg(exit.x, 0, exit.x, r_.ExitHeight);
         pen_.Color = kBlue;
-        for (std::size_t i = 1; i < trace.size(); ++i) {
-            const SectionPoint a = Placed(trace[i - 1]), b = Placed(trace[i]);
-            Seg(a.x, a.y, b.x, b.y);
-        }
-        const SectionPoint last = Placed(trace.back());
-        Seg(last.x, last.y, geo_.upWaterEdgeX, d_.UpLevel);
+        DrawDepressionCurve(g_, curve);
+        const SectionPoint last = curve[curve.size() - 2];
         pen_.Color = kLime;
         Seg(last.x, last.y, last.x, 0);
         pen_.Color = kBlue;
@@ -116,6 +108,29 @@ private:
 };
 
 }  // namespace
+
+std::vector<SectionPoint> DepressionCurve(const DamParams &dam, const SeepageResults &res,
+                                          const SectionGeometry &geo) {
+    // The computation's curve runs from the body's upstream toe.
+    auto placed = [&geo](const seepage::CurvePoint &p) { return SectionPoint{geo.toeX + p.x, p.y}; };
+    std::vector<SectionPoint> curve;
+    if (geo.screened) {
+        const std::vector<seepage::CurvePoint> trace = seepage::EntryTracePlain(dam, res.ExitHeight);
+        if (trace.empty()) return curve;
+        for (const seepage::CurvePoint &p : trace) curve.push_back(placed(p));
+        // Closed by a chord to the water's edge on the screen.
+        curve.push_back({geo.upWaterEdgeX, dam.UpLevel});
+    } else {
+        for (const seepage::CurvePoint &p : seepage::BodyParabolaPlain(dam, res.ExitHeight, kParabolaChords))
+            curve.push_back(placed(p));
+    }
+    return curve;
+}
+
+void DrawDepressionCurve(Plot &plot, const std::vector<SectionPoint> &curve) {
+    for (std::size_t i = 1; i < curve.size(); ++i)
+        plot.DrawSegment(curve[i - 1].x, curve[i - 1].y, curve[i].x, curve[i].y);
+}
 
 std::vector<SectionText> SectionTexts(const DamParams &dam, const SeepageResults &res) {
     const double height = res.PlotYmax - res.PlotYmin;

@@ -9,6 +9,7 @@
 
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
+#include "seepage/SectionGeometry.h"
 
 class Plot;
 class QPainter;
@@ -32,6 +33,18 @@ void SetSectionWindow(Plot &plot, const SeepageResults &res);
 // Draws the foundation, dam, screen, cutoff, blanket, water levels, depression curve and the
 // three lines of text. Never fails: odd data at worst draw nothing where they make no sense.
 void DrawSection(Plot &plot, const DamParams &dam, const SeepageResults &res);
+
+// The chords of the parabola drawn for an unscreened type.
+inline constexpr int kParabolaChords = 10;
+
+// The depression curve as the section draws it, from the exit point on the downstream face to
+// the water's edge upstream, in the picture's metres of `geometry` (SectionGeometryOf the dam):
+// the parabola's chords, or the entry search's trace closed by a chord to the screen. Empty when
+// the trace has no point.
+std::vector<SectionPoint> DepressionCurve(const DamParams &dam, const SeepageResults &res,
+                                          const SectionGeometry &geometry);
+// The curve's chords in the canvas' pen, clipped to the plot's window.
+void DrawDepressionCurve(Plot &plot, const std::vector<SectionPoint> &curve);
 
 // A line of text of the section and the point of the world it is written at.
 struct SectionText {

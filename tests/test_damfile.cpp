@@ -139,7 +139,10 @@ TEST(DamFile, BadFilesChangeNothing) {
         {"missing.csv", QByteArray(), "не удалось открыть файл"},
         {"empty.csv", "", "нет строки заголовка"},
         {"header.csv", header, "нет строки данных"},
-        {"two.csv", kDam6 + kDam6.mid(header.size()), "строка 3: в файле больше одной строки данных"},
+        // A file of several dams opens as variants only when every one of them can be read and is accepted.
+        {"second.csv", "type,CrestWidth\n1,2\n1,abc\n", "строка 3, столбец CrestWidth"},
+        {"refused2.csv", "type,UpLevel\n1,2\n1,0\n", "не приняты: строка 3"},
+        {"many.csv", "type\n" + QByteArray("1\n").repeated(1001), "строка 1002: в файле больше 1000 строк данных"},
         {"column.csv", "type,Width\n1,2\n", "строка 1: неизвестный столбец «Width»"},
         {"cell.csv", "type,CrestWidth\n\n1,abc\n", "строка 3, столбец CrestWidth"},
         {"type.csv", "type\n9\n", "строка 2, столбец type"},
