@@ -158,9 +158,9 @@ void TForm3::FormActivate() {
 // or that frame would erase it; a tick that comes before the first paint waits for the next.
 void TForm3::Timer1Timer() {
     if (state_.PictureDrawn || GrFunction1->FirstPaintPending()) return;
-    if (femShown_) DrawFemBackdrop(GrFunction1->GetPlot(), *femOverlay_);
+    if (femShown_) DrawFemBackdrop(GrFunction1->GetPlot(), dam_, res_, *femOverlay_);
     DrawSection(*GrFunction1, dam_, res_);
-    if (femShown_) DrawFemLines(GrFunction1->GetPlot(), res_, *femOverlay_);
+    if (femShown_) DrawFemLines(GrFunction1->GetPlot(), dam_, res_, *femOverlay_);
     state_.PictureDrawn = true;
 }
 
@@ -194,7 +194,7 @@ void TForm3::FemButtonClick() {
         RedrawSection();
         return;
     }
-    femRun_ = std::make_unique<FemRun>(dam_, res_);
+    femRun_ = std::make_unique<FemRun>(dam_);
     connect(femRun_.get(), &FemRun::Finished, this,
             [this](const FemRun::Outcome &o) { FemDone(o.ok, o.overlay, o.error); });
     // Not checked while it runs: checked means shown.
@@ -291,7 +291,7 @@ bool TForm3::SavePicture(const QString &path, QString *message) {
     }
     const PictureFormat format = PictureFormatOfName(path).value_or(PictureFormat::Bmp);
     const QByteArray bytes = EncodeSectionPicture(GrFunction1->Picture(), dam_, res_, format,
-                                                  femShown_ ? FemLayers(res_, *femOverlay_) : SectionLayers{});
+                                                  femShown_ ? FemLayers(dam_, res_, *femOverlay_) : SectionLayers{});
     const QString failed = QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2!");
     if (bytes.isEmpty()) {
         *message = failed.arg(path, QStringLiteral("недостаточно памяти"));
