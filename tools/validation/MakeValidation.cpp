@@ -154,7 +154,7 @@ void DrawSection(const DamParams &dam, const Closed *closed, const FemRun &run, 
 
     Plot plot(view.width, x0, x1, y0, y1, true, 0, view.width < 1000 ? 3 : 2, 3);
     plot.Title(view.title);
-    plot.XLabel(QStringLiteral("x, м (от левого края рисунка программы)"));
+    plot.XLabel(QStringLiteral("x, м (от верховой подошвы тела плотины)"));
     plot.YLabel(QStringLiteral("y, м"));
 
     // Water first, the soil over it.
