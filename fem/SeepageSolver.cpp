@@ -80,9 +80,25 @@ double RowFlow(const std::array<double, 9> &l, int i, const std::array<int, 3> &
 
 }  // namespace
 
+const char *SolverSettingsProblem(const SolverSettings &s) {
+    auto positive = [](double v) { return std::isfinite(v) && v > 0; };
+    if (!(s.residualKr > 0 && s.residualKr <= 1))
+        return "Настройки итераций МКЭ: остаточная проницаемость должна быть больше 0 и не больше 1!";
+    if (!positive(s.transition) || !std::isfinite(s.startTransition) || s.startTransition < 0)
+        return "Настройки итераций МКЭ: ширина переходной зоны должна быть конечным положительным числом!";
+    if (!(s.narrowing > 0 && s.narrowing < 1)) return "Настройки итераций МКЭ: сужение должно быть больше 0 и меньше 1!";
+    if (!(s.relaxation > 0 && s.relaxation <= 1)) return "Настройки итераций МКЭ: релаксация должна быть больше 0 и не больше 1!";
+    if (!positive(s.tolerance) || !positive(s.stageTolerance))
+        return "Настройки итераций МКЭ: точность должна быть конечным положительным числом!";
+    if (s.maxIterations < 1 || s.stageIterations < 1 || s.maxKrylov < 0)
+        return "Настройки итераций МКЭ: число итераций должно быть положительным!";
+    return nullptr;
+}
+
 SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
                              std::vector<NodeCondition> nodes, SolverSettings settings)
     : mesh_(mesh), elementK_(std::move(elementK)), nodes_(std::move(nodes)), settings_(settings) {
+    if (const char *problem = SolverSettingsProblem(settings_)) throw FemError(problem);
     const int n = NodeCount();
     const std::size_t ne = mesh_.triangles.size();
     local_.resize(ne);
@@ -268,9 +284,11 @@ void SeepageSolver::AssembleStep(const std::vector<double> &head, const std::vec
     }
 }
 
-SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *progress) {
+// The heads' drop, which the tolerance is measured against; throws FemError when no head is held.
+// The first step sees everything saturated up to the highest head and every seepage-face node
+// held: it is the confined solution.
+double SeepageSolver::StartState(SolverState &st) const {
     const int n = NodeCount();
-    SolverState st;
     st.head.assign(n, 0.0);
     st.faceWet.assign(n, false);
     double top = -HUGE_VAL, bottom = HUGE_VAL;
@@ -282,8 +300,6 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
     if (!(top >= bottom)) throw FemError(kNoHeldHeadMessage);
     const double headScale = std::max(top - bottom, 1e-12 * std::max(1.0, std::fabs(top)));
 
-    // The first step sees everything saturated up to the highest head and every seepage-face node
-    // held: it is the confined solution.
     for (int i = 0; i < n; ++i) {
         switch (nodes_[i].kind) {
         case NodeKind::Head: st.head[i] = nodes_[i].head; break;
@@ -294,6 +310,65 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         case NodeKind::Free: st.head[i] = top; break;
         }
     }
+
+    return headScale;
+}
+
+// Water may only leave through a seepage face, and no pressure may build up behind it: a held
+// node where water would enter is released, a free one above its elevation is held. True when any
+// node changed.
+bool SeepageSolver::SettleSeepageFace(SolverState &st, const std::vector<double> &flow, double discharge) const {
+    bool faceChanged = false;
+    for (int i = 0; i < NodeCount(); ++i) {
+        if (nodes_[i].kind != NodeKind::SeepageFace) continue;
+        if (st.faceWet[i] && flow[i] > kInflowNoise * discharge) {
+            st.faceWet[i] = false;
+            faceChanged = true;
+        } else if (!st.faceWet[i] && st.head[i] > mesh_.nodes[i].y) {
+            st.faceWet[i] = true;
+            st.head[i] = mesh_.nodes[i].y;
+            faceChanged = true;
+        }
+    }
+    return faceChanged;
+}
+
+// The nodes near ψ = 0 settled alone on the narrower transition, kNarrowingSweeps times over.
+void SeepageSolver::SettleBand(std::vector<double> &head, const std::vector<bool> &held, double width, double narrower,
+                               const std::atomic<bool> *cancel) const {
+    std::vector<int> band;
+    for (int i = 0; i < NodeCount(); ++i)
+        if (!held[i] && std::fabs(head[i] - mesh_.nodes[i].y) <= kNarrowingBand * width) band.push_back(i);
+    for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep) {
+        if (cancel && cancel->load()) throw FemError(kCancelledMessage);
+        for (int i : band) SettleNode(head, i, narrower);
+    }
+}
+
+// The counts, the transition reached, the elements' permeabilities in the final heads and the
+// flows at the held nodes.
+void SeepageSolver::Finish(SolverState &st, double width) {
+    const int n = NodeCount();
+    std::vector<bool> held;
+    Residual res;
+    st.factorisations = step_->Counts().factorisations;
+    st.picardFactorisations = step_->Counts().picardFactorisations;
+    st.krylovIterations = step_->Counts().krylovIterations;
+    st.transition = width;
+    st.elementK = elementK_;
+    double grad[3];
+    for (std::size_t e = 0; e < st.elementK.size(); ++e) st.elementK[e] *= Kr(st.head, mesh_.triangles[e], width, grad);
+    Hold(held, st.faceWet);
+    Evaluate(st.head, width, res);
+    st.inflow = res.flow;
+    for (int i = 0; i < n; ++i)
+        if (!held[i]) st.inflow[i] = 0;
+}
+
+SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *progress) {
+    const int n = NodeCount();
+    SolverState st;
+    const double headScale = StartState(st);
 
     // Factors left from an earlier solve would steer its first steps: every solve starts afresh.
     step_->Restart();
@@ -389,19 +464,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         for (int i = 0; i < n; ++i)
             if (held[i]) discharge += std::fabs(res.flow[i]);
         discharge /= 2;
-        bool faceChanged = false;
-        for (int i = 0; i < n; ++i) {
-            if (nodes_[i].kind != NodeKind::SeepageFace) continue;
-            if (st.faceWet[i] && res.flow[i] > kInflowNoise * discharge) {
-                st.faceWet[i] = false;
-                faceChanged = true;
-            } else if (!st.faceWet[i] && st.head[i] > mesh_.nodes[i].y) {
-                st.faceWet[i] = true;
-                st.head[i] = mesh_.nodes[i].y;
-                faceChanged = true;
-            }
-        }
-        if (faceChanged) continue;
+        if (SettleSeepageFace(st, res.flow, discharge)) continue;
         if (width <= target) {
             if (moved <= settings_.tolerance * headScale && res.worst <= settings_.tolerance * discharge) {
                 st.converged = true;
@@ -412,13 +475,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             settled.transition = width;
             haveSettled = true;
             const double narrower = std::max(target, width * settings_.narrowing);
-            std::vector<int> band;
-            for (int i = 0; i < n; ++i)
-                if (!held[i] && std::fabs(st.head[i] - mesh_.nodes[i].y) <= kNarrowingBand * width) band.push_back(i);
-            for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep) {
-                if (cancel && cancel->load()) throw FemError(kCancelledMessage);
-                for (int i : band) SettleNode(st.head, i, narrower);
-            }
+            SettleBand(st.head, held, width, narrower, cancel);
             width = narrower;
             step_->NewStage();
             lastNorm = 0;
@@ -436,18 +493,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         }
     }
 
-    st.factorisations = step_->Counts().factorisations;
-    st.picardFactorisations = step_->Counts().picardFactorisations;
-    st.krylovIterations = step_->Counts().krylovIterations;
-    st.transition = width;
-    st.elementK = elementK_;
-    double grad[3];
-    for (std::size_t e = 0; e < st.elementK.size(); ++e) st.elementK[e] *= Kr(st.head, mesh_.triangles[e], width, grad);
-    Hold(held, st.faceWet);
-    Evaluate(st.head, width, res);
-    st.inflow = res.flow;
-    for (int i = 0; i < n; ++i)
-        if (!held[i]) st.inflow[i] = 0;
+    Finish(st, width);
     return st;
 }
 

@@ -72,6 +72,12 @@ struct SolverSettings {
     int maxKrylov = 30;
 };
 
+// Why `settings` cannot drive the iteration, in Russian, or nullptr: each width and tolerance
+// positive and finite, the residual permeability in (0, 1] (a dry element with none would leave
+// its nodes without an equation), the narrowing in (0, 1), the relaxation in (0, 1], at least one
+// step and one step per stage, GMRES's cap not negative.
+const char *SolverSettingsProblem(const SolverSettings &settings);
+
 struct SolverState {
     std::vector<double> head;      // total head at each node, m
     std::vector<double> inflow;    // flow into the domain at each held node, m³/day per metre
@@ -87,7 +93,8 @@ struct SolverState {
 
 class SeepageSolver {
 public:
-    // elementK: saturated permeability of each triangle, m/day.
+    // elementK: saturated permeability of each triangle, m/day. Throws FemError with
+    // SolverSettingsProblem's reason for settings that cannot drive the iteration.
     SeepageSolver(const FemMesh &mesh, std::vector<double> elementK, std::vector<NodeCondition> nodes,
                   SolverSettings settings = {});
     ~SeepageSolver();
@@ -118,6 +125,12 @@ private:
     void SettleNode(std::vector<double> &head, int node, double width) const;
     void AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width, bool newton);
     void Hold(std::vector<bool> &held, const std::vector<bool> &faceWet) const;
+    // Solve()'s stages: the start, the seepage face, the narrowing's sweeps, the results.
+    double StartState(SolverState &st) const;
+    bool SettleSeepageFace(SolverState &st, const std::vector<double> &flow, double discharge) const;
+    void SettleBand(std::vector<double> &head, const std::vector<bool> &held, double width, double narrower,
+                    const std::atomic<bool> *cancel) const;
+    void Finish(SolverState &st, double width);
 
     const FemMesh &mesh_;
     std::vector<double> elementK_;

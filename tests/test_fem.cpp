@@ -273,6 +273,48 @@ TEST(FemModel, BoundaryConditionsFollowTheFaces) {
     }
 }
 
+// Settings that cannot drive the iteration are refused in words before anything is solved; the
+// defaults, and CheckSection's, are sound.
+TEST(FemSolver, SettingsAreCheckedBeforeSolving) {
+    EXPECT_EQ(fem::SolverSettingsProblem({}), nullptr);
+    EXPECT_EQ(fem::SolverSettingsProblem(fem::SolverSettingsFor(Defaults(7), {})), nullptr);
+    const struct {
+        void (*tweak)(fem::SolverSettings &);
+        const char *message;
+    } cases[] = {
+        {[](fem::SolverSettings &s) { s.residualKr = 0; }, "остаточная проницаемость"},
+        {[](fem::SolverSettings &s) { s.residualKr = 1.5; }, "остаточная проницаемость"},
+        {[](fem::SolverSettings &s) { s.transition = 0; }, "ширина переходной зоны"},
+        {[](fem::SolverSettings &s) { s.startTransition = std::numeric_limits<double>::infinity(); }, "ширина переходной зоны"},
+        {[](fem::SolverSettings &s) { s.narrowing = 1; }, "сужение"},
+        {[](fem::SolverSettings &s) { s.relaxation = 0; }, "релаксация"},
+        {[](fem::SolverSettings &s) { s.tolerance = std::numeric_limits<double>::quiet_NaN(); }, "точность"},
+        {[](fem::SolverSettings &s) { s.stageTolerance = -1; }, "точность"},
+        {[](fem::SolverSettings &s) { s.maxIterations = 0; }, "число итераций"},
+        {[](fem::SolverSettings &s) { s.stageIterations = 0; }, "число итераций"},
+        {[](fem::SolverSettings &s) { s.maxKrylov = -1; }, "число итераций"},
+    };
+    const DamParams dam = Defaults(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        fem::FemOptions options;
+        c.tweak(options.solver);
+        fem::SolverSettings direct;
+        c.tweak(direct);
+        const char *problem = fem::SolverSettingsProblem(direct);
+        ASSERT_NE(problem, nullptr);
+        EXPECT_NE(std::string(problem).find(c.message), std::string::npos) << problem;
+        // The check sets the transition widths itself, from FemOptions::transition.
+        if (fem::SolverSettingsProblem(fem::SolverSettingsFor(dam, options)) == nullptr) continue;
+        try {
+            fem::CheckSection(dam, options);
+            ADD_FAILURE() << "solved";
+        } catch (const fem::FemError &e) {
+            EXPECT_STREQ(e.what(), problem);
+        }
+    }
+}
+
 // The iteration's ways out. Too few steps: refused in words. A stage that does not settle within
 // its steps: the narrowing ends at the last width that did, and the answer is for that width.
 // GMRES that cannot get there on Picard's factors: the step falls back on its own system's LU, to
