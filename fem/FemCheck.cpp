@@ -222,10 +222,8 @@ FemResult CheckInFrame(const DamParams &dam, const FemOptions &options, double &
         const auto &t = mesh.triangles[e];
         const double cx = (mesh.nodes[t[0]].x + mesh.nodes[t[1]].x + mesh.nodes[t[2]].x) / 3;
         if (cx >= axis) continue;
-        const SectionPoint &p0 = mesh.nodes[t[0]], &p1 = mesh.nodes[t[1]], &p2 = mesh.nodes[t[2]];
-        const double b[3] = {p1.y - p2.y, p2.y - p0.y, p0.y - p1.y};
-        const double c[3] = {p2.x - p1.x, p0.x - p2.x, p1.x - p0.x};
-        const double area = 0.5 * ((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y));
+        const TriangleGradients g = GradientsOf(mesh, t);
+        const double *b = g.b, *c = g.c, area = g.area;
         const double gx = (b[0] * r.head[t[0]] + b[1] * r.head[t[1]] + b[2] * r.head[t[2]]) / (2 * area);
         const double gy = (c[0] * r.head[t[0]] + c[1] * r.head[t[1]] + c[2] * r.head[t[2]]) / (2 * area);
         double q = 0;

@@ -106,10 +106,8 @@ SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
     pattern.reserve(ne * 9);
     for (std::size_t e = 0; e < ne; ++e) {
         const auto &t = mesh_.triangles[e];
-        const SectionPoint &p0 = mesh_.nodes[t[0]], &p1 = mesh_.nodes[t[1]], &p2 = mesh_.nodes[t[2]];
-        const double b[3] = {p1.y - p2.y, p2.y - p0.y, p0.y - p1.y};
-        const double c[3] = {p2.x - p1.x, p0.x - p2.x, p1.x - p0.x};
-        const double area = 0.5 * ((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y));
+        const TriangleGradients g = GradientsOf(mesh_, t);
+        const double *b = g.b, *c = g.c, area = g.area;
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
                 local_[e][3 * i + j] = (b[i] * b[j] + c[i] * c[j]) / (4 * area);
