@@ -6,7 +6,7 @@
 namespace {
 
 // The section whose structure begins upstream at blanketStartX, the screen's outer toe at
-// screenToeX and the body at toeX (three anchors, each the sum it always was).
+// screenToeX and the body at toeX: three anchors, each summed by its caller from its own origin.
 SectionGeometry GeometryFrom(const DamParams &d, double blanketStartX, double screenToeX, double toeX) {
     SectionGeometry g;
     g.damType = d.DamType;
