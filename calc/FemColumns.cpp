@@ -77,10 +77,9 @@ fem::FemOptions FemOptionsOf(const FemSettings &settings) {
     return options;
 }
 
-FemFigures RunFem(const DamParams &dam, double plotXmax, const FemSettings &settings) {
+FemFigures RunFem(const DamParams &dam, const FemSettings &settings) {
     FemFigures f;
-    fem::FemOptions options = FemOptionsOf(settings);
-    options.plotXmax = std::isfinite(plotXmax) && plotXmax > 0 ? plotXmax : 0;
+    const fem::FemOptions options = FemOptionsOf(settings);
     try {
         const fem::FemResult r = fem::CheckSection(dam, options);
         f.QBody = r.QBody;
@@ -101,11 +100,6 @@ FemFigures RunFem(const DamParams &dam, double plotXmax, const FemSettings &sett
         f.phreatic = r.phreatic;
     } catch (const fem::FemError &e) {
         f.error = std::string("Проверка МКЭ не выполнена: ") + e.what();
-    } catch (const std::bad_alloc &) {
-        throw;
-    } catch (const std::exception &) {
-        // The mesher's own failures speak English; the user gets ours.
-        f.error = "Проверка МКЭ не выполнена: не удалось построить сетку этого сечения!";
     }
     return f;
 }

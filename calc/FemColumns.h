@@ -30,10 +30,9 @@ fem::FemOptions FemOptionsOf(const FemSettings &settings);
 // The error of a row's check that ran out of memory; the rows after it go on.
 inline constexpr const char *kFemNoMemory = "Проверка МКЭ не выполнена: не хватило памяти";
 
-// Solves the computed dam's section, placed as a picture `plotXmax` metres wide places it (0 when
-// the picture's extents are not known); a refusal or a failure of the check becomes the Russian
-// text in `error`.
-FemFigures RunFem(const DamParams &dam, double plotXmax, const FemSettings &settings);
+// Solves the computed dam's section (x from the body's upstream toe, as the curve table's); a
+// refusal or a failure of the check becomes the Russian text in `error`.
+FemFigures RunFem(const DamParams &dam, const FemSettings &settings);
 
 // (fem − closed) / closed in per cent; NaN when the closed-form value is 0.
 double PercentDifference(double fem, double closed);

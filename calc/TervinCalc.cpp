@@ -328,7 +328,7 @@ private:
             if (!plausibility.empty()) io_.err.Write(plausibility + "\n");
             return kCalcOk;
         }
-        const FemFigures fem = RunFem(o_.dam, extentsKnown ? res.PlotXmax : 0, o_.femSettings);
+        const FemFigures fem = RunFem(o_.dam, o_.femSettings);
         if (o_.json) Output().Write(ResultsJson(res, extentsKnown, warning, plausibility, FemJson(res, fem)));
         else Output().Write(HumanResults(res) + (fem.error.empty() ? FemHumanTable(res, fem) : std::string()));
         if (!warning.empty()) io_.err.Write(warning + "\n");
@@ -367,7 +367,7 @@ private:
         RunCase(row, asStored);
         if (!fem || !row.computed) return;
         try {
-            row.fem = RunFem(row.dam, row.extentsKnown ? row.res.PlotXmax : 0, femSettings);
+            row.fem = RunFem(row.dam, femSettings);
         } catch (const std::bad_alloc &) {
             // The check's memory is all freed by now: this row says so and the rest go on.
             row.fem = FemFigures{};

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "fem/Contours.h"
@@ -83,7 +85,6 @@ const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
     if (!std::isfinite(o.upstreamExtent) || o.upstreamExtent < 0 || !std::isfinite(o.downstreamExtent) ||
         o.downstreamExtent < 0)
         return "Протяженность основания за плотиной задана неверно!";
-    if (!std::isfinite(o.plotXmax) || o.plotXmax < 0) return "Ширина рисунка задана неверно!";
     if (!std::isfinite(o.transition) || o.transition < 0) return "Ширина переходной зоны задана неверно!";
 
     if (d.DamHeight <= 0) return "Высота плотины должна быть больше нуля!";
@@ -158,11 +159,19 @@ SolverSettings SolverSettingsFor(const DamParams &dam, const FemOptions &options
     return settings;
 }
 
-FemResult CheckSection(const DamParams &dam, const FemOptions &options) {
+namespace {
+
+// CheckSection in the model's frame (SectionModel::FrameToeX).
+FemResult CheckInFrame(const DamParams &dam, const FemOptions &options, double &frameToeX) {
     FemProgress *const progress = options.progress;
     if (progress) progress->stage = FemProgress::Model;
     const SectionModel model(dam, options);
+    frameToeX = model.FrameToeX();
     if (const std::string problem = MeshLimitProblem(model); !problem.empty()) throw FemError(problem);
+    const double length = std::max({std::fabs(model.Left()), std::fabs(model.Right()), model.Right() - model.Left()});
+    if (length > kMaxSectionLength)
+        throw FemError("Сечение слишком протяженно для сетки конечных элементов: при длине " + Figure(length) +
+                       " м точки сетки нельзя разместить точно (предел " + Figure(kMaxSectionLength) + " м)!");
     ThrowIfCancelled(options);
 
     FemResult r;
@@ -213,10 +222,8 @@ FemResult CheckSection(const DamParams &dam, const FemOptions &options) {
         const auto &t = mesh.triangles[e];
         const double cx = (mesh.nodes[t[0]].x + mesh.nodes[t[1]].x + mesh.nodes[t[2]].x) / 3;
         if (cx >= axis) continue;
-        const SectionPoint &p0 = mesh.nodes[t[0]], &p1 = mesh.nodes[t[1]], &p2 = mesh.nodes[t[2]];
-        const double b[3] = {p1.y - p2.y, p2.y - p0.y, p0.y - p1.y};
-        const double c[3] = {p2.x - p1.x, p0.x - p2.x, p1.x - p0.x};
-        const double area = 0.5 * ((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y));
+        const TriangleGradients g = GradientsOf(mesh, t);
+        const double *b = g.b, *c = g.c, area = g.area;
         const double gx = (b[0] * r.head[t[0]] + b[1] * r.head[t[1]] + b[2] * r.head[t[2]]) / (2 * area);
         const double gy = (c[0] * r.head[t[0]] + c[1] * r.head[t[1]] + c[2] * r.head[t[2]]) / (2 * area);
         double q = 0;
@@ -255,6 +262,31 @@ FemResult CheckSection(const DamParams &dam, const FemOptions &options) {
     return r;
 }
 
+void MoveX(std::vector<SectionPoint> &points, double dx) {
+    for (SectionPoint &p : points) p.x += dx;
+}
+
+}  // namespace
+
+FemResult CheckSection(const DamParams &dam, const FemOptions &options) {
+    double frameToeX = 0;
+    FemResult r;
+    try {
+        r = CheckInFrame(dam, options, frameToeX);
+    } catch (const FemError &) {
+        throw;
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const std::exception &) {
+        throw FemError(kMeshFailedMessage);
+    }
+    MoveX(r.mesh.nodes, -frameToeX);
+    MoveX(r.phreatic, -frameToeX);
+    r.domainLeft -= frameToeX;
+    r.domainRight -= frameToeX;
+    return r;
+}
+
 std::vector<Equipotential> Equipotentials(const FemResult &r, int divisions) {
     std::vector<Equipotential> out;
     if (divisions < 2 || r.head.size() != r.mesh.nodes.size()) return out;
@@ -267,6 +299,18 @@ std::vector<Equipotential> Equipotentials(const FemResult &r, int divisions) {
         out.push_back(std::move(eq));
     }
     return out;
+}
+
+FemOverlay FemOverlayOf(const FemResult &result) {
+    FemOverlay o;
+    o.phreatic = result.phreatic;
+    for (Equipotential &e : Equipotentials(result, kOverlayDivisions))
+        for (auto &line : e.lines) o.equipotentials.push_back(std::move(line));
+    o.QBody = result.QBody;
+    o.QFound = result.QFound;
+    o.QTotal = result.QTotal;
+    o.ExitHeight = result.ExitHeight;
+    return o;
 }
 
 }  // namespace fem

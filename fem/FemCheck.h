@@ -10,6 +10,7 @@
 #include "fem/FemProgress.h"
 #include "fem/SeepageSolver.h"
 #include "seepage/DamParams.h"
+#include "seepage/FemOverlay.h"
 #include "seepage/SectionGeometry.h"
 
 namespace fem {
@@ -23,9 +24,6 @@ struct FemOptions {
     // kDefaultExtentBases base widths (and at least kMinExtentDepths foundation depths).
     double upstreamExtent = 0;
     double downstreamExtent = 0;
-    // World width of the picture (the computation's PlotXmax), which places the dam as the picture
-    // does; 0 computes it from the parameters.
-    double plotXmax = 0;
     // Width of the relative permeability's transition (see SolverSettings), m; 0 takes
     // DamHeight · kTransitionShare, and the iteration starts from kStartTransitionFactor times it.
     double transition = 0;
@@ -56,6 +54,9 @@ inline constexpr double kMaxSizeShare = 0.5;
 // 1e3) and far inside where the squares of the nodal flows would underflow or overflow.
 inline constexpr double kMinPermeability = 1e-20;
 inline constexpr double kMaxPermeability = 1e20;
+// The longest section the mesher places exactly, m: its geometry kernel joins points closer than
+// 1e-7 m, about the spacing of doubles near 1e9. A dam too large to draw is longer still.
+inline constexpr double kMaxSectionLength = 1e9;
 inline constexpr double kTransitionShare = 0.01;  // transition width against the dam's height
 inline constexpr double kStartTransitionFactor = 10;
 
@@ -72,7 +73,8 @@ struct FemResult {
     // Height above the ground at which the phreatic line reaches the downstream slope (the top of
     // the seepage face; the tailwater level when there is none), m.
     double ExitHeight = 0;
-    // The phreatic line (pressure head 0), from the upstream face to the exit point, world m.
+    // The phreatic line (pressure head 0), from the upstream face to the exit point, m (x from the
+    // body's upstream toe, as every x of the result).
     std::vector<SectionPoint> phreatic;
 
     FemMesh mesh;
@@ -80,7 +82,7 @@ struct FemResult {
     std::vector<double> nodeInflow;  // flow into the domain at each node, m³/day per metre
 
     double elementSize = 0;  // the nominal size used, m
-    double domainLeft = 0, domainRight = 0;  // ends of the foundation, world m
+    double domainLeft = 0, domainRight = 0;  // ends of the foundation, m
     int nodeCount = 0;
     int elementCount = 0;
     int iterations = 0;
@@ -90,11 +92,14 @@ struct FemResult {
     double upLevel = 0, downLevel = 0;  // the heads, for the equipotentials
 };
 
-// Solves the section of `dam` as it stands (its zero guards, if any, included). Throws FemError with
-// a Russian message for data the check cannot solve: a zero permeability, a cutoff deeper than the
-// foundation, the tailwater not below the headwater, an element larger than kMaxSizeShare of the
-// height, and a mesh that would pass kMaxElements (refused before meshing, with its cause: a thin
-// zone, a long foundation or a small element).
+// Solves the section of `dam` as it stands (its zero guards, if any, included), x in metres from
+// the body's upstream toe (SectionGeometryOf). Throws FemError with a Russian message for data the
+// check cannot solve: a zero permeability, a cutoff deeper than the foundation, the tailwater not
+// below the headwater, an element larger than kMaxSizeShare of the height, a mesh that would pass
+// kMaxElements (refused before meshing, with its cause: a thin zone, a long foundation or a small
+// element), and a section longer than kMaxSectionLength. A failure of its own inside the mesher
+// or the solver is a FemError too (kMeshFailedMessage): nothing else leaves it but std::bad_alloc,
+// when memory runs out.
 FemResult CheckSection(const DamParams &dam, const FemOptions &options = {});
 
 // The iteration's settings CheckSection uses for `dam`: options.solver with the transition widths.
@@ -104,7 +109,7 @@ SolverSettings SolverSettingsFor(const DamParams &dam, const FemOptions &options
 const char *FemInputProblem(const DamParams &dam, const FemOptions &options = {});
 
 // One equipotential of the flow net: all points where the head equals `head`, in the saturated
-// part of the section, as polylines in world metres.
+// part of the section, as polylines in the result's metres.
 struct Equipotential {
     double head = 0;
     std::vector<std::vector<SectionPoint>> lines;
@@ -112,5 +117,11 @@ struct Equipotential {
 
 // The equipotentials at the heads DownLevel + i/divisions·(UpLevel − DownLevel), i = 1 … divisions−1.
 std::vector<Equipotential> Equipotentials(const FemResult &result, int divisions = 10);
+
+// The overlay's equipotentials are at tenths of the head drop.
+inline constexpr int kOverlayDivisions = 10;
+
+// What the picture draws of `result`: its phreatic line, its equipotentials and its figures.
+FemOverlay FemOverlayOf(const FemResult &result);
 
 }  // namespace fem

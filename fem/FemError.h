@@ -12,5 +12,7 @@ public:
 
 // What every stage of the check throws when its cancel flag is set.
 inline constexpr const char *kCancelledMessage = "Расчет МКЭ прерван!";
+// What the check says when the mesher fails, or anything but the check's own reasons stops it.
+inline constexpr const char *kMeshFailedMessage = "Не удалось построить сетку конечных элементов для этого сечения!";
 
 }  // namespace fem

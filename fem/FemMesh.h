@@ -18,4 +18,19 @@ struct FemMesh {
     std::vector<Zone> zones;                        // one per triangle
 };
 
+// The linear shape functions of a triangle: φi has the gradient (b[i], c[i]) / (2·area), m⁻¹;
+// area, m², is positive for counter-clockwise corners. One place for the solver's matrices and
+// the discharges counted from its heads.
+struct TriangleGradients {
+    double b[3], c[3];
+    double area;
+};
+
+inline TriangleGradients GradientsOf(const FemMesh &mesh, const std::array<int, 3> &t) {
+    const SectionPoint &p0 = mesh.nodes[t[0]], &p1 = mesh.nodes[t[1]], &p2 = mesh.nodes[t[2]];
+    return {{p1.y - p2.y, p2.y - p0.y, p0.y - p1.y},
+            {p2.x - p1.x, p0.x - p2.x, p1.x - p0.x},
+            0.5 * ((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y))};
+}
+
 }  // namespace fem

@@ -28,7 +28,6 @@ void ThrowIfCancelled(const MeshPlan &plan) {
     if (Cancelled(plan)) throw FemError(kCancelledMessage);
 }
 
-const char *const kMeshFailedMessage = "Не удалось построить сетку конечных элементов для этого сечения!";
 
 // Gmsh is started once per process, quiet and without reading user configuration files, and
 // stopped when the program ends.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "seepage/Seepage.h"
+#include "seepage/SeepageError.h"
 
 namespace fem {
 namespace {
@@ -56,18 +57,26 @@ void SplitEdgeAt(SectionPolygon &poly, std::size_t i, double y) {
     poly.insert(poly.begin() + static_cast<std::ptrdiff_t>(i) + 1, {a.x + t * (b.x - a.x), y});
 }
 
+// The mesher's nodes, and so every figure of the check, depend on the rounding of the outline's
+// coordinates, not only on its shape. The check computes where its figures were validated: in the
+// frame of the dam's picture, whose width the closed-form computation gives; a dam too large to
+// draw has no picture and is computed with its toe at x = 0.
+SectionGeometry FrameGeometry(const DamParams &d) {
+    SeepageResults extents;
+    try {
+        seepage::PictureExtents(d, extents);
+    } catch (const SeepageError &) {
+        return SectionGeometryOf(d);
+    }
+    return PictureGeometryOf(d, extents.PlotXmax);
+}
+
 }  // namespace
 
 SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
     if (const char *problem = FemInputProblem(d, o)) throw FemError(problem);
 
-    double plotXmax = o.plotXmax;
-    if (plotXmax == 0) {
-        SeepageResults extents;
-        seepage::PictureExtents(d, extents);
-        plotXmax = extents.PlotXmax;
-    }
-    geo_ = SectionGeometryOf(d, plotXmax);
+    geo_ = FrameGeometry(d);
     upLevel_ = d.UpLevel;
     downLevel_ = d.DownLevel;
     top_ = d.DamHeight;

@@ -33,7 +33,11 @@ public:
     SectionModel(const SectionModel &) = delete;
     SectionModel &operator=(const SectionModel &) = delete;
 
+    // The section in the frame the check computes in (see FrameGeometry): its body's upstream toe
+    // at FrameToeX(). Everything the model gives is in this frame; the check's results are moved
+    // to x from the toe only once solved.
     const SectionGeometry &Geometry() const { return geo_; }
+    double FrameToeX() const { return geo_.toeX; }
     const MeshPlan &Plan() const { return plan_; }
     double ElementSize() const { return h_; }
     double Left() const { return left_; }

@@ -6,17 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <unsupported/Eigen/IterativeSolvers>
-
 #include "fem/FemError.h"
+#include "fem/RelativePermeability.h"
+#include "fem/StepSolver.h"
 
 namespace fem {
 namespace {
 
-// The permeabilities and the levels are checked before the mesh is made (FemInputProblem): a system
-// that still cannot be factorised owes it to the mesh, whose slivers make it numerically singular.
-const char *const kSingularMessage =
-    "Система уравнений МКЭ вырождена: в сетке этого сечения слишком вытянутые элементы; попробуйте другой размер элемента!";
 const char *const kNoHeldHeadMessage =
     "Ни один узел сетки не лежит на смоченной границе сечения: попробуйте меньший размер элемента!";
 
@@ -33,14 +29,9 @@ constexpr double kInflowNoise = 1e-9;
 constexpr double kKrylovTolerance = 1e-3;
 // … and in a stage wider than the transition aimed at, which need only settle to stageTolerance.
 constexpr double kStageKrylovTolerance = 1e-2;
-// GMRES iterations the LU factors of an earlier step get before they count as stale; each costs a
-// few hundredths of a factorisation.
-constexpr int kFrozenKrylov = 12;
-// More GMRES iterations than this on Picard's factors: the next step factorises its whole system…
-constexpr int kCheapKrylov = 10;
-// … unless no LU has been made yet and the unbalanced flow is already below this share of the
-// discharge: the few steps left then cost less on Picard's factors than a first LU, which also
-// pays for its analysis.
+// Below this share of the discharge the unbalanced flow is nearly settled (StepSolver's
+// SetNearlyDone): unless no LU has been made yet, a step then factorises its own system, and the
+// few steps left, when none has, cost less on Picard's factors than a first LU with its analysis.
 constexpr double kFirstFactorsResidual = 1e-2;
 // In the narrowest stage a step need not cut the residual below this share of what the tolerance
 // allows: solving it closer would be work the answer does not see.
@@ -81,35 +72,6 @@ constexpr double kForcingGamma = 0.9;
 constexpr double kForcingPower = 2;
 constexpr double kLoosestForcing = 0.1;
 
-// What Eigen's iterative solvers ask of a preconditioner, over factors made elsewhere.
-template <class Factors>
-class FactorsAt {
-public:
-    FactorsAt() = default;
-    template <class M> explicit FactorsAt(const M &) {}
-    template <class M> FactorsAt &analyzePattern(const M &) { return *this; }
-    template <class M> FactorsAt &factorize(const M &) { return *this; }
-    template <class M> FactorsAt &compute(const M &) { return *this; }
-    void Use(const Factors &factors) { factors_ = &factors; }
-    template <class Rhs> Eigen::VectorXd solve(const Rhs &r) const { return factors_->solve(r); }
-    Eigen::ComputationInfo info() const { return Eigen::Success; }
-
-private:
-    const Factors *factors_ = nullptr;
-};
-
-struct Corner {
-    double v, dl, dp, dq;
-};
-
-// The share l² / ((l − p)(l − q)) of a triangle cut off at the vertex whose value l has the other
-// sign than p and q, with its derivatives.
-Corner CornerOf(double l, double p, double q) {
-    const double a = l - p, b = l - q;
-    return {l * l / (a * b), l * (2 * p * q - l * (p + q)) / (a * a * b * b), l * l / (a * a * b),
-            l * l / (a * b * b)};
-}
-
 // Row i of a triangle's matrix ∫∇φi·∇φj times its nodal heads: the flow out of its node i, per unit
 // permeability.
 double RowFlow(const std::array<double, 9> &l, int i, const std::array<int, 3> &t, const std::vector<double> &head) {
@@ -118,56 +80,25 @@ double RowFlow(const std::array<double, 9> &l, int i, const std::array<int, 3> &
 
 }  // namespace
 
-double PositiveSquareMean(double a, double b, double c, double *gradient) {
-    const double v[3] = {a, b, c};
-    const int pos = (a > 0) + (b > 0) + (c > 0);
-    if (pos == 0) {
-        gradient[0] = gradient[1] = gradient[2] = 0;
-        return 0;
-    }
-    // The mean of v² over a linear triangle is (a² + b² + c² + ab + bc + ca) / 6.
-    const double whole = (a * a + b * b + c * c + a * b + b * c + c * a) / 6;
-    const double wholeGradient[3] = {(2 * a + b + c) / 6, (2 * b + c + a) / 6, (2 * c + a + b) / 6};
-    if (pos == 3) {
-        for (int i = 0; i < 3; ++i) gradient[i] = wholeGradient[i];
-        return whole;
-    }
-    // The lone vertex: the only positive one, or the only one that is not.
-    int lone = 0;
-    for (int i = 0; i < 3; ++i)
-        if ((v[i] > 0) == (pos == 1)) lone = i;
-    const int p = (lone + 1) % 3, q = (lone + 2) % 3;
-    const double l = v[lone];
-    const Corner k = CornerOf(l, v[p], v[q]);
-    // Over the cut-off corner the field falls linearly from l to 0: the mean of its square there is
-    // l² / 6.
-    const double corner = k.v * l * l / 6;
-    double g[3];
-    g[lone] = (k.dl * l * l + 2 * k.v * l) / 6;
-    g[p] = k.dp * l * l / 6;
-    g[q] = k.dq * l * l / 6;
-    if (pos == 1) {
-        for (int i = 0; i < 3; ++i) gradient[i] = g[i];
-        return corner;
-    }
-    for (int i = 0; i < 3; ++i) gradient[i] = wholeGradient[i] - g[i];
-    return whole - corner;
-}
-
-double MeanKr(double a, double b, double c, double width, double residualKr, double *gradient) {
-    // S(ψ) = (R(ψ + w) − 2·R(ψ) + R(ψ − w)) / 2w² with R(v) = max(v, 0)²: the ramp of width w
-    // averaged over a window of width w.
-    const double w = width, scale = (1 - residualKr) / (2 * w * w);
-    double g1[3], g2[3], g3[3];
-    const double s = PositiveSquareMean(a + w, b + w, c + w, g1) - 2 * PositiveSquareMean(a, b, c, g2) +
-                     PositiveSquareMean(a - w, b - w, c - w, g3);
-    for (int i = 0; i < 3; ++i) gradient[i] = scale * (g1[i] - 2 * g2[i] + g3[i]);
-    return residualKr + scale * s;
+const char *SolverSettingsProblem(const SolverSettings &s) {
+    auto positive = [](double v) { return std::isfinite(v) && v > 0; };
+    if (!(s.residualKr > 0 && s.residualKr <= 1))
+        return "Настройки итераций МКЭ: остаточная проницаемость должна быть больше 0 и не больше 1!";
+    if (!positive(s.transition) || !std::isfinite(s.startTransition) || s.startTransition < 0)
+        return "Настройки итераций МКЭ: ширина переходной зоны должна быть конечным положительным числом!";
+    if (!(s.narrowing > 0 && s.narrowing < 1)) return "Настройки итераций МКЭ: сужение должно быть больше 0 и меньше 1!";
+    if (!(s.relaxation > 0 && s.relaxation <= 1)) return "Настройки итераций МКЭ: релаксация должна быть больше 0 и не больше 1!";
+    if (!positive(s.tolerance) || !positive(s.stageTolerance))
+        return "Настройки итераций МКЭ: точность должна быть конечным положительным числом!";
+    if (s.maxIterations < 1 || s.stageIterations < 1 || s.maxKrylov < 0)
+        return "Настройки итераций МКЭ: число итераций должно быть положительным!";
+    return nullptr;
 }
 
 SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
                              std::vector<NodeCondition> nodes, SolverSettings settings)
     : mesh_(mesh), elementK_(std::move(elementK)), nodes_(std::move(nodes)), settings_(settings) {
+    if (const char *problem = SolverSettingsProblem(settings_)) throw FemError(problem);
     const int n = NodeCount();
     const std::size_t ne = mesh_.triangles.size();
     local_.resize(ne);
@@ -175,23 +106,18 @@ SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
     pattern.reserve(ne * 9);
     for (std::size_t e = 0; e < ne; ++e) {
         const auto &t = mesh_.triangles[e];
-        const SectionPoint &p0 = mesh_.nodes[t[0]], &p1 = mesh_.nodes[t[1]], &p2 = mesh_.nodes[t[2]];
-        const double b[3] = {p1.y - p2.y, p2.y - p0.y, p0.y - p1.y};
-        const double c[3] = {p2.x - p1.x, p0.x - p2.x, p1.x - p0.x};
-        const double area = 0.5 * ((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y));
+        const TriangleGradients g = GradientsOf(mesh_, t);
+        const double *b = g.b, *c = g.c, area = g.area;
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
                 local_[e][3 * i + j] = (b[i] * b[j] + c[i] * c[j]) / (4 * area);
                 pattern.emplace_back(t[i], t[j], 0.0);
             }
     }
-    matrix_.resize(n, n);
-    matrix_.setFromTriplets(pattern.begin(), pattern.end());
-    matrix_.makeCompressed();
-    picard_ = matrix_;
-
-    const int *outer = matrix_.outerIndexPtr();
-    const int *inner = matrix_.innerIndexPtr();
+    step_ = std::make_unique<StepSolver>(n, pattern, settings_.maxKrylov);
+    const Eigen::SparseMatrix<double> &matrix = step_->Matrix();
+    const int *outer = matrix.outerIndexPtr();
+    const int *inner = matrix.innerIndexPtr();
     // Where entry (row, col) lies in the compressed matrix.
     auto place = [&](int row, int col) {
         return static_cast<int>(std::lower_bound(inner + outer[col], inner + outer[col + 1], row) - inner);
@@ -203,8 +129,8 @@ SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
             for (int j = 0; j < 3; ++j)
                 slot_[e][3 * i + j] = place(t[i], t[j]);
     }
-    slotRow_.assign(inner, inner + matrix_.nonZeros());
-    mirror_.resize(matrix_.nonZeros());
+    slotRow_.assign(inner, inner + matrix.nonZeros());
+    mirror_.resize(matrix.nonZeros());
     for (int col = 0; col < n; ++col)
         for (int p = outer[col]; p < outer[col + 1]; ++p) mirror_[p] = place(col, inner[p]);
     starStart_.assign(n + 1, 0);
@@ -215,8 +141,9 @@ SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
     std::vector<int> next(starStart_.begin(), starStart_.end() - 1);
     for (std::size_t e = 0; e < ne; ++e)
         for (int v : mesh_.triangles[e]) star_[next[v]++] = static_cast<int>(e);
-    rhs_.resize(n);
 }
+
+SeepageSolver::~SeepageSolver() = default;
 
 void SeepageSolver::Hold(std::vector<bool> &held, const std::vector<bool> &faceWet) const {
     held.resize(nodes_.size());
@@ -314,12 +241,14 @@ void SeepageSolver::SettleNode(std::vector<double> &head, int node, double width
 
 void SeepageSolver::AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width,
                                  bool newton) {
-    const int nonZeros = static_cast<int>(matrix_.nonZeros());
-    double *v = matrix_.valuePtr();
-    double *pv = picard_.valuePtr();
+    Eigen::SparseMatrix<double> &matrix = step_->Matrix();
+    Eigen::VectorXd &rhs = step_->Rhs();
+    const int nonZeros = static_cast<int>(matrix.nonZeros());
+    double *v = matrix.valuePtr();
+    double *pv = step_->Picard().valuePtr();
     std::fill(pv, pv + nonZeros, 0.0);
     if (newton) std::fill(v, v + nonZeros, 0.0);
-    rhs_.setZero();
+    rhs.setZero();
     double grad[3];
     for (std::size_t e = 0; e < local_.size(); ++e) {
         const auto &t = mesh_.triangles[e];
@@ -329,7 +258,7 @@ void SeepageSolver::AssembleStep(const std::vector<double> &head, const std::vec
         const double k = kSat * Kr(head, t, width, grad);
         for (int i = 0; i < 3; ++i) {
             const double lh = RowFlow(l, i, t, head);
-            rhs_[t[i]] -= k * lh;
+            rhs[t[i]] -= k * lh;
             for (int j = 0; j < 3; ++j) {
                 const double a = k * l[3 * i + j];
                 pv[slot[3 * i + j]] += a;
@@ -342,93 +271,22 @@ void SeepageSolver::AssembleStep(const std::vector<double> &head, const std::vec
     // A held head does not move: its row becomes the identity with a zero right-hand side, and its
     // column, which multiplies a zero step, goes too. The pattern is symmetric: the row's entries
     // mirror the column's.
-    const int *outer = matrix_.outerIndexPtr();
+    const int *outer = matrix.outerIndexPtr();
     for (int col = 0; col < NodeCount(); ++col) {
         if (!held[col]) continue;
         for (int p = outer[col]; p < outer[col + 1]; ++p) {
             const double unit = slotRow_[p] == col ? 1 : 0;
             v[p] = pv[p] = v[mirror_[p]] = pv[mirror_[p]] = unit;
         }
-        rhs_[col] = 0;
+        rhs[col] = 0;
     }
 }
 
-void SeepageSolver::Factorise() {
-    if (!analysed_) {
-        factor_.analyzePattern(matrix_);
-        analysed_ = true;
-    }
-    factorised_ = false;
-    factor_.factorize(matrix_);
-    if (factor_.info() != Eigen::Success) throw FemError(kSingularMessage);
-    factorised_ = true;
-}
-
-bool SeepageSolver::FactorisePicard(SolverState &st) {
-    if (!picardAnalysed_) {
-        picardFactor_.analyzePattern(picard_);
-        picardAnalysed_ = true;
-    }
-    picardFactor_.factorize(picard_);
-    ++st.picardFactorisations;
-    return picardFactor_.info() == Eigen::Success;
-}
-
-template <class Factors>
-bool SeepageSolver::Krylov(const Factors &factors, double tolerance, int cap, Eigen::VectorXd &step, SolverState &st) {
-    Eigen::GMRES<Eigen::SparseMatrix<double>, FactorsAt<Factors>> gmres;
-    gmres.preconditioner().Use(factors);
-    gmres.set_restart(cap);
-    gmres.setMaxIterations(cap);
-    gmres.setTolerance(tolerance);
-    gmres.compute(matrix_);
-    step = gmres.solve(rhs_);
-    lastKrylov_ = static_cast<int>(gmres.iterations());
-    st.krylovIterations += lastKrylov_;
-    return gmres.info() == Eigen::Success && step.allFinite();
-}
-
-// A Picard step's system is Picard's matrix itself, and its Cholesky factors solve it. A Newton
-// step has three ways, cheapest first: GMRES on the LU factors of an earlier step while they still
-// serve (near the answer the system hardly changes from step to step); GMRES on the factors of this
-// step's Picard matrix, which is symmetric and positive definite, costs a tenth of an LU to
-// factorise, and differs from Newton's only in the transition; the LU factors of this very system.
-Eigen::VectorXd SeepageSolver::SolveStep(double tolerance, bool picardStep, SolverState &st) {
-    Eigen::VectorXd step;
-    if (settings_.maxKrylov > 0 && picardStep) {
-        // The system is Picard's matrix itself: its Cholesky factors solve it outright.
-        if (FactorisePicard(st)) {
-            step = picardFactor_.solve(rhs_);
-            if (step.allFinite()) return step;
-        }
-    } else if (settings_.maxKrylov > 0) {
-        if (factorised_ && !wantFactors_) {
-            if (Krylov(factor_, tolerance, kFrozenKrylov, step, st)) return step;
-            factorised_ = false;
-            // Near the answer this step's own LU, without its analysis, costs less than the many
-            // iterations Picard's factors would need there.
-            if (nearlyDone_) wantFactors_ = true;
-        }
-        if (!wantFactors_ && !picardFailed_) {
-            if (FactorisePicard(st) && Krylov(picardFactor_, tolerance, settings_.maxKrylov, step, st)) {
-                wantFactors_ = lastKrylov_ > kCheapKrylov && !(nearlyDone_ && !madeLu_);
-                return step;
-            }
-            picardFailed_ = true;
-        }
-    }
-    wantFactors_ = false;
-    Factorise();
-    madeLu_ = true;
-    ++st.factorisations;
-    step = factor_.solve(rhs_);
-    if (factor_.info() != Eigen::Success || !step.allFinite()) throw FemError(kSingularMessage);
-    return step;
-}
-
-SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *progress) {
+// The heads' drop, which the tolerance is measured against; throws FemError when no head is held.
+// The first step sees everything saturated up to the highest head and every seepage-face node
+// held: it is the confined solution.
+double SeepageSolver::StartState(SolverState &st) const {
     const int n = NodeCount();
-    SolverState st;
     st.head.assign(n, 0.0);
     st.faceWet.assign(n, false);
     double top = -HUGE_VAL, bottom = HUGE_VAL;
@@ -440,8 +298,6 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
     if (!(top >= bottom)) throw FemError(kNoHeldHeadMessage);
     const double headScale = std::max(top - bottom, 1e-12 * std::max(1.0, std::fabs(top)));
 
-    // The first step sees everything saturated up to the highest head and every seepage-face node
-    // held: it is the confined solution.
     for (int i = 0; i < n; ++i) {
         switch (nodes_[i].kind) {
         case NodeKind::Head: st.head[i] = nodes_[i].head; break;
@@ -453,8 +309,68 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         }
     }
 
+    return headScale;
+}
+
+// Water may only leave through a seepage face, and no pressure may build up behind it: a held
+// node where water would enter is released, a free one above its elevation is held. True when any
+// node changed.
+bool SeepageSolver::SettleSeepageFace(SolverState &st, const std::vector<double> &flow, double discharge) const {
+    bool faceChanged = false;
+    for (int i = 0; i < NodeCount(); ++i) {
+        if (nodes_[i].kind != NodeKind::SeepageFace) continue;
+        if (st.faceWet[i] && flow[i] > kInflowNoise * discharge) {
+            st.faceWet[i] = false;
+            faceChanged = true;
+        } else if (!st.faceWet[i] && st.head[i] > mesh_.nodes[i].y) {
+            st.faceWet[i] = true;
+            st.head[i] = mesh_.nodes[i].y;
+            faceChanged = true;
+        }
+    }
+    return faceChanged;
+}
+
+// The nodes near ψ = 0 settled alone on the narrower transition, kNarrowingSweeps times over.
+void SeepageSolver::SettleBand(std::vector<double> &head, const std::vector<bool> &held, double width, double narrower,
+                               const std::atomic<bool> *cancel) const {
+    std::vector<int> band;
+    for (int i = 0; i < NodeCount(); ++i)
+        if (!held[i] && std::fabs(head[i] - mesh_.nodes[i].y) <= kNarrowingBand * width) band.push_back(i);
+    for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep) {
+        if (cancel && cancel->load()) throw FemError(kCancelledMessage);
+        for (int i : band) SettleNode(head, i, narrower);
+    }
+}
+
+// The counts, the transition reached, the elements' permeabilities in the final heads and the
+// flows at the held nodes.
+void SeepageSolver::Finish(SolverState &st, double width) {
+    const int n = NodeCount();
+    std::vector<bool> held;
+    Residual res;
+    st.factorisations = step_->Counts().factorisations;
+    st.picardFactorisations = step_->Counts().picardFactorisations;
+    st.krylovIterations = step_->Counts().krylovIterations;
+    st.transition = width;
+    st.elementK = elementK_;
+    double grad[3];
+    for (std::size_t e = 0; e < st.elementK.size(); ++e) st.elementK[e] *= Kr(st.head, mesh_.triangles[e], width, grad);
+    Hold(held, st.faceWet);
+    Evaluate(st.head, width, res);
+    st.inflow = res.flow;
+    for (int i = 0; i < n; ++i)
+        if (!held[i]) st.inflow[i] = 0;
+}
+
+SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *progress) {
+    const int n = NodeCount();
+    SolverState st;
+    const double headScale = StartState(st);
+
     // Factors left from an earlier solve would steer its first steps: every solve starts afresh.
-    factorised_ = wantFactors_ = picardFailed_ = madeLu_ = false;
+    step_->Restart();
+    step_->ResetCounts();
     const bool newtonAsked = settings_.linearisation == Linearisation::Newton;
     double target = std::max(settings_.transition, 1e-12 * headScale);
     double width = std::max(settings_.startTransition, target);
@@ -489,7 +405,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         const bool picardStep = !newton || it == 1;
         AssembleStep(st.head, held, width, !picardStep);
         // The assembly's right-hand side is the unbalanced flow at the free nodes.
-        res.norm = rhs_.norm();
+        res.norm = step_->Rhs().norm();
         double forcing = width > target ? kStageKrylovTolerance : kKrylovTolerance;
         if (lastNorm > 0)
             forcing = std::max(forcing, std::min(kLoosestForcing, kForcingGamma * std::pow(res.norm / lastNorm, kForcingPower)));
@@ -498,8 +414,8 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         if (width <= target && res.norm > 0)
             forcing = std::max(forcing, std::min(kLoosestForcing, kOversolving * settings_.tolerance * discharge / res.norm));
         lastNorm = it > 1 ? res.norm : 0;
-        nearlyDone_ = width <= target && res.norm <= kFirstFactorsResidual * discharge;
-        Eigen::VectorXd step = SolveStep(forcing, picardStep, st);
+        step_->SetNearlyDone(width <= target && res.norm <= kFirstFactorsResidual * discharge);
+        Eigen::VectorXd step = step_->Solve(forcing, picardStep);
         if (newton) {
             const double edge = kCrossingStop * width;
             for (int i = 0; i < n; ++i) {
@@ -546,19 +462,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         for (int i = 0; i < n; ++i)
             if (held[i]) discharge += std::fabs(res.flow[i]);
         discharge /= 2;
-        bool faceChanged = false;
-        for (int i = 0; i < n; ++i) {
-            if (nodes_[i].kind != NodeKind::SeepageFace) continue;
-            if (st.faceWet[i] && res.flow[i] > kInflowNoise * discharge) {
-                st.faceWet[i] = false;
-                faceChanged = true;
-            } else if (!st.faceWet[i] && st.head[i] > mesh_.nodes[i].y) {
-                st.faceWet[i] = true;
-                st.head[i] = mesh_.nodes[i].y;
-                faceChanged = true;
-            }
-        }
-        if (faceChanged) continue;
+        if (SettleSeepageFace(st, res.flow, discharge)) continue;
         if (width <= target) {
             if (moved <= settings_.tolerance * headScale && res.worst <= settings_.tolerance * discharge) {
                 st.converged = true;
@@ -569,15 +473,9 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             settled.transition = width;
             haveSettled = true;
             const double narrower = std::max(target, width * settings_.narrowing);
-            std::vector<int> band;
-            for (int i = 0; i < n; ++i)
-                if (!held[i] && std::fabs(st.head[i] - mesh_.nodes[i].y) <= kNarrowingBand * width) band.push_back(i);
-            for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep) {
-                if (cancel && cancel->load()) throw FemError(kCancelledMessage);
-                for (int i : band) SettleNode(st.head, i, narrower);
-            }
+            SettleBand(st.head, held, width, narrower, cancel);
             width = narrower;
-            picardFailed_ = false;
+            step_->NewStage();
             lastNorm = 0;
             stageStart = it;
             continue;
@@ -587,21 +485,13 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             st.faceWet = settled.faceWet;
             width = target = settled.transition;
             haveSettled = false;
-            picardFailed_ = false;
+            step_->NewStage();
             lastNorm = 0;
             stageStart = it;
         }
     }
 
-    st.transition = width;
-    st.elementK = elementK_;
-    double grad[3];
-    for (std::size_t e = 0; e < st.elementK.size(); ++e) st.elementK[e] *= Kr(st.head, mesh_.triangles[e], width, grad);
-    Hold(held, st.faceWet);
-    Evaluate(st.head, width, res);
-    st.inflow = res.flow;
-    for (int i = 0; i < n; ++i)
-        if (!held[i]) st.inflow[i] = 0;
+    Finish(st, width);
     return st;
 }
 
@@ -611,5 +501,7 @@ void SeepageSolver::AssembleAt(const SolverState &state) {
     AssembleStep(state.head, held, std::max(state.transition, 1e-12),
                  settings_.linearisation == Linearisation::Newton);
 }
+
+void SeepageSolver::Factorise() { step_->Factorise(); }
 
 }  // namespace fem

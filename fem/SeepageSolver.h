@@ -5,16 +5,16 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-#include <Eigen/SparseCholesky>
-#include <Eigen/SparseCore>
-#include <Eigen/SparseLU>
 
 #include "fem/FemMesh.h"
 #include "fem/FemProgress.h"
+#include "fem/RelativePermeability.h"
 
 namespace fem {
+
+class StepSolver;
 
 enum class NodeKind : std::uint8_t {
     Free,         // no flow across the boundary there (or an inner node)
@@ -72,6 +72,12 @@ struct SolverSettings {
     int maxKrylov = 30;
 };
 
+// Why `settings` cannot drive the iteration, in Russian, or nullptr: each width and tolerance
+// positive and finite, the residual permeability in (0, 1] (a dry element with none would leave
+// its nodes without an equation), the narrowing in (0, 1), the relaxation in (0, 1], at least one
+// step and one step per stage, GMRES's cap not negative.
+const char *SolverSettingsProblem(const SolverSettings &settings);
+
 struct SolverState {
     std::vector<double> head;      // total head at each node, m
     std::vector<double> inflow;    // flow into the domain at each held node, m³/day per metre
@@ -87,9 +93,11 @@ struct SolverState {
 
 class SeepageSolver {
 public:
-    // elementK: saturated permeability of each triangle, m/day.
+    // elementK: saturated permeability of each triangle, m/day. Throws FemError with
+    // SolverSettingsProblem's reason for settings that cannot drive the iteration.
     SeepageSolver(const FemMesh &mesh, std::vector<double> elementK, std::vector<NodeCondition> nodes,
                   SolverSettings settings = {});
+    ~SeepageSolver();
 
     // Iterates to the tolerance or to maxIterations. Throws FemError when a system cannot be
     // factorised, or when *cancel becomes true: it is looked at before each step, each trial of
@@ -117,13 +125,12 @@ private:
     void SettleNode(std::vector<double> &head, int node, double width) const;
     void AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width, bool newton);
     void Hold(std::vector<bool> &held, const std::vector<bool> &faceWet) const;
-    // The step of the assembled system, to the relative `tolerance` unless factorised; picardStep:
-    // the system is the Picard matrix itself.
-    Eigen::VectorXd SolveStep(double tolerance, bool picardStep, SolverState &st);
-    bool FactorisePicard(SolverState &st);
-    // GMRES on the assembled system, preconditioned by `factors`, within `cap` iterations.
-    template <class Factors>
-    bool Krylov(const Factors &factors, double tolerance, int cap, Eigen::VectorXd &step, SolverState &st);
+    // Solve()'s stages: the start, the seepage face, the narrowing's sweeps, the results.
+    double StartState(SolverState &st) const;
+    bool SettleSeepageFace(SolverState &st, const std::vector<double> &flow, double discharge) const;
+    void SettleBand(std::vector<double> &head, const std::vector<bool> &held, double width, double narrower,
+                    const std::atomic<bool> *cancel) const;
+    void Finish(SolverState &st, double width);
 
     const FemMesh &mesh_;
     std::vector<double> elementK_;
@@ -138,31 +145,8 @@ private:
     // The triangles around each node: star_[starStart_[i] … starStart_[i + 1]).
     std::vector<int> starStart_, star_;
 
-    Eigen::SparseMatrix<double> matrix_;
-    Eigen::VectorXd rhs_;
-    Eigen::SparseLU<Eigen::SparseMatrix<double>> factor_;
-    bool analysed_ = false;
-    bool factorised_ = false;  // factor_ holds the factors of some step's system
-    // The step's Picard matrix (held rows and columns cut to the identity as in matrix_) and its
-    // factors.
-    Eigen::SparseMatrix<double> picard_;
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> picardFactor_;
-    bool picardAnalysed_ = false;
-    // Picard's factors needed many GMRES iterations: the next step factorises its whole system,
-    // whose factors then serve the steps after it.
-    bool wantFactors_ = false;
-    // GMRES did not get there on Picard's factors in this stage: its steps skip them.
-    bool picardFailed_ = false;
-    int lastKrylov_ = 0;  // GMRES iterations of the last step
-    bool nearlyDone_ = false;  // see kFirstFactorsResidual
-    bool madeLu_ = false;      // this solve has factorised a whole system
+    // The entries' places: the system's pattern lives in step_.
+    std::unique_ptr<StepSolver> step_;
 };
-
-// Mean over a linear triangle of max(v, 0)² for the nodal values v, and its derivatives.
-double PositiveSquareMean(double a, double b, double c, double *gradient);
-
-// Mean of the relative permeability over a linear triangle with these nodal pressure heads, with
-// its derivatives; `width` is the transition.
-double MeanKr(double a, double b, double c, double width, double residualKr, double *gradient);
 
 }  // namespace fem

@@ -9,12 +9,11 @@
 
 namespace {
 
-FemRun::Outcome Check(DamParams dam, double plotXmax, std::shared_ptr<std::atomic<bool>> cancel,
+FemRun::Outcome Check(DamParams dam, std::shared_ptr<std::atomic<bool>> cancel,
                       std::shared_ptr<fem::FemProgress> progress) {
     FemRun::Outcome out;
     try {
         fem::FemOptions options;
-        options.plotXmax = plotXmax;
         options.cancel = cancel.get();
         options.progress = progress.get();
         out.overlay = FemOverlayOf(fem::CheckSection(dam, options));
@@ -23,18 +22,15 @@ FemRun::Outcome Check(DamParams dam, double plotXmax, std::shared_ptr<std::atomi
         out.error = QString::fromUtf8(e.what());
     } catch (const std::bad_alloc &) {
         out.error = QStringLiteral("Не хватило памяти для расчета МКЭ!");
-    } catch (const std::exception &) {
-        // The mesher's own failures speak English; the user gets ours.
-        out.error = QStringLiteral("Не удалось построить сетку конечных элементов для этого сечения!");
     }
     return out;
 }
 
 }  // namespace
 
-FemRun::FemRun(const DamParams &dam, const SeepageResults &res, QObject *parent) : QObject(parent) {
+FemRun::FemRun(const DamParams &dam, QObject *parent) : QObject(parent) {
     connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { emit Finished(watcher_.result()); });
-    watcher_.setFuture(QtConcurrent::run(Check, dam, res.PlotXmax, cancel_, progress_));
+    watcher_.setFuture(QtConcurrent::run(Check, dam, cancel_, progress_));
 }
 
 FemRun::~FemRun() {

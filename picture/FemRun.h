@@ -22,7 +22,7 @@ public:
     };
 
     // Starts at once on a copy of the dam, so that the window may change or go meanwhile.
-    FemRun(const DamParams &dam, const SeepageResults &res, QObject *parent = nullptr);
+    FemRun(const DamParams &dam, QObject *parent = nullptr);
     // Abandons the check without waiting for it: it stops at its next look at the flag, and
     // its outcome is dropped.
     ~FemRun() override;

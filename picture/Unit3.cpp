@@ -158,9 +158,9 @@ void TForm3::FormActivate() {
 // or that frame would erase it; a tick that comes before the first paint waits for the next.
 void TForm3::Timer1Timer() {
     if (state_.PictureDrawn || GrFunction1->FirstPaintPending()) return;
-    if (femShown_) DrawFemBackdrop(GrFunction1->GetPlot(), *femOverlay_);
+    if (femShown_) DrawFemBackdrop(GrFunction1->GetPlot(), dam_, res_, *femOverlay_);
     DrawSection(*GrFunction1, dam_, res_);
-    if (femShown_) DrawFemLines(GrFunction1->GetPlot(), res_, *femOverlay_);
+    if (femShown_) DrawFemLines(GrFunction1->GetPlot(), dam_, res_, *femOverlay_);
     if (overlay_.over) {
         overlay_.over(GrFunction1->GetPlot());
         GrFunction1->update();
@@ -198,7 +198,7 @@ void TForm3::FemButtonClick() {
         RedrawSection();
         return;
     }
-    femRun_ = std::make_unique<FemRun>(dam_, res_);
+    femRun_ = std::make_unique<FemRun>(dam_);
     connect(femRun_.get(), &FemRun::Finished, this,
             [this](const FemRun::Outcome &o) { FemDone(o.ok, o.overlay, o.error); });
     // Not checked while it runs: checked means shown.
@@ -325,7 +325,7 @@ void TForm3::BitBtn1Click() { close(); }
 
 SectionLayers TForm3::Layers() const {
     if (!femShown_) return overlay_;
-    SectionLayers fem = FemLayers(res_, *femOverlay_);
+    SectionLayers fem = FemLayers(dam_, res_, *femOverlay_);
     if (!overlay_.over) return fem;
     return {fem.under, [fem, over = overlay_.over](Plot &plot) {
                 fem.over(plot);

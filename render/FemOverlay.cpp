@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "fem/FemCheck.h"
 #include "platform/NumText.h"
 #include "render/Plot.h"
 #include "render/Section.h"
+#include "seepage/SectionGeometry.h"
 
 namespace {
 
@@ -35,6 +35,9 @@ PixelScale ScaleOf(Plot &plot) {
     return {std::fabs(map.Column(w.xmax) - map.Column(w.xmin)) / (w.xmax - w.xmin),
             std::fabs(map.Row(w.ymax) - map.Row(w.ymin)) / (w.ymax - w.ymin)};
 }
+
+// The overlay's lines are in metres from the body's upstream toe; the picture has it at toeX.
+double PictureToeX(const DamParams &dam, const SeepageResults &res) { return PictureGeometryOf(dam, res.PlotXmax).toeX; }
 
 }  // namespace
 
@@ -64,32 +67,25 @@ void DashedPolyline(Plot &plot, const std::vector<SectionPoint> &line) {
     }
 }
 
-FemOverlay FemOverlayOf(const fem::FemResult &result) {
-    FemOverlay o;
-    o.phreatic = result.phreatic;
-    for (fem::Equipotential &e : fem::Equipotentials(result, kFemEquipotentialDivisions))
-        for (auto &line : e.lines) o.equipotentials.push_back(std::move(line));
-    o.QBody = result.QBody;
-    o.QFound = result.QFound;
-    o.QTotal = result.QTotal;
-    o.ExitHeight = result.ExitHeight;
-    return o;
-}
-
-void DrawFemBackdrop(Plot &plot, const FemOverlay &overlay) {
+void DrawFemBackdrop(Plot &plot, const DamParams &dam, const SeepageResults &res, const FemOverlay &overlay) {
+    const double toeX = PictureToeX(dam, res);
     TPen &pen = plot.Canvas().Pen;
     const TPen kept = pen;
     pen = TPen{kFemEquipotentialColor, 1, PenStyle::Solid};
     for (const auto &line : overlay.equipotentials)
-        for (std::size_t i = 1; i < line.size(); ++i) plot.DrawSegment(line[i - 1].x, line[i - 1].y, line[i].x, line[i].y);
+        for (std::size_t i = 1; i < line.size(); ++i)
+            plot.DrawSegment(toeX + line[i - 1].x, line[i - 1].y, toeX + line[i].x, line[i].y);
     pen = kept;
 }
 
-void DrawFemLines(Plot &plot, const SeepageResults &res, const FemOverlay &overlay) {
+void DrawFemLines(Plot &plot, const DamParams &dam, const SeepageResults &res, const FemOverlay &overlay) {
     TPen &pen = plot.Canvas().Pen;
     const TPen kept = pen;
     pen = TPen{kFemPhreaticColor, kPhreaticWidth, PenStyle::Solid};
-    DashedPolyline(plot, overlay.phreatic);
+    std::vector<SectionPoint> phreatic = overlay.phreatic;
+    const double toeX = PictureToeX(dam, res);
+    for (SectionPoint &p : phreatic) p.x += toeX;
+    DashedPolyline(plot, phreatic);
     pen = TPen{Qt::black, 1, PenStyle::Solid};
     const double height = res.PlotYmax - res.PlotYmin;
     plot.TextAt(FemDischargeLine(res, overlay), -0.18 * res.PlotXmax, res.PlotYmin - 0.22 * height);
@@ -108,12 +104,12 @@ QString FemDischargeLine(const SeepageResults &res, const FemOverlay &o) {
            Fixed(o.QFound, 10) + QStringLiteral(" м3/сут.   Yo =") + Fixed(o.ExitHeight, 7) + QStringLiteral(" м");
 }
 
-SectionLayers FemLayers(const SeepageResults &res, const FemOverlay &overlay) {
-    return {[&overlay](Plot &plot) { DrawFemBackdrop(plot, overlay); },
-            [&res, &overlay](Plot &plot) { DrawFemLines(plot, res, overlay); }};
+SectionLayers FemLayers(const DamParams &dam, const SeepageResults &res, const FemOverlay &overlay) {
+    return {[&dam, &res, &overlay](Plot &plot) { DrawFemBackdrop(plot, dam, res, overlay); },
+            [&dam, &res, &overlay](Plot &plot) { DrawFemLines(plot, dam, res, overlay); }};
 }
 
 QImage DrawSectionPictureWithFem(const DamParams &dam, const SeepageResults &res, const FemOverlay &overlay,
                                  QSize size) {
-    return DrawSectionPicture(dam, res, size, FemLayers(res, overlay));
+    return DrawSectionPicture(dam, res, size, FemLayers(dam, res, overlay));
 }

@@ -24,7 +24,7 @@ QString Fixed(double v, int width, const char *tail) {
 class SectionPainter {
 public:
     SectionPainter(Plot &g, const DamParams &d, const SeepageResults &r)
-        : g_(g), d_(d), r_(r), pen_(g.Canvas().Pen), geo_(SectionGeometryOf(d, r.PlotXmax)) {}
+        : g_(g), d_(d), r_(r), pen_(g.Canvas().Pen), geo_(PictureGeometryOf(d, r.PlotXmax)) {}
 
     void Draw() {
         SetPen(pen_.Color, PenStyle::Solid, 2);

@@ -1,9 +1,13 @@
-// The cross-section's parts placed as the picture places them.
+// The cross-section's parts, from the body's upstream toe or placed as the picture places them.
 #include "SectionGeometry.h"
 
 #include "Seepage.h"
 
-SectionGeometry SectionGeometryOf(const DamParams &d, double plotXmax) {
+namespace {
+
+// The section whose structure begins upstream at blanketStartX, the screen's outer toe at
+// screenToeX and the body at toeX: three anchors, each summed by its caller from its own origin.
+SectionGeometry GeometryFrom(const DamParams &d, double blanketStartX, double screenToeX, double toeX) {
     SectionGeometry g;
     g.damType = d.DamType;
     g.screened = IsScreened(d.DamType);
@@ -11,9 +15,9 @@ SectionGeometry SectionGeometryOf(const DamParams &d, double plotXmax) {
     g.hasCutoff = HasCutoff(d.DamType);
     g.hasBlanket = HasBlanket(d.DamType);
 
-    g.blanketStartX = 0.1 * plotXmax;
-    g.screenToeX = 0.1 * plotXmax + d.BlanketLength;
-    g.toeX = 0.1 * plotXmax + d.BlanketLength + d.ScreenThick;
+    g.blanketStartX = blanketStartX;
+    g.screenToeX = screenToeX;
+    g.toeX = toeX;
     g.downToeX = g.toeX + seepage::BaseWidthPlain(d);
     g.crestUpX = g.toeX + d.DamHeight * d.UpSlope;
     g.crestDownX = g.toeX + d.DamHeight * d.UpSlope + d.CrestWidth;
@@ -44,4 +48,16 @@ SectionGeometry SectionGeometryOf(const DamParams &d, double plotXmax) {
                     {g.toeX, 0}};
     }
     return g;
+}
+
+}  // namespace
+
+SectionGeometry SectionGeometryOf(const DamParams &d) {
+    const double screenToeX = -d.ScreenThick;
+    return GeometryFrom(d, screenToeX - d.BlanketLength, screenToeX, 0);
+}
+
+SectionGeometry PictureGeometryOf(const DamParams &d, double plotXmax) {
+    const double start = kPictureUpstreamMargin * plotXmax;
+    return GeometryFrom(d, start, start + d.BlanketLength, start + d.BlanketLength + d.ScreenThick);
 }

@@ -1,13 +1,15 @@
-// Where each part of the cross-section lies, in the picture's world coordinates: one place for the
-// drawing and the finite element check.
+// Where each part of the cross-section lies, in metres from the body's upstream toe: one place for
+// the drawing and the finite element check.
 #pragma once
 
 #include <vector>
 
 #include "seepage/DamParams.h"
 
-// A point of the cross-section: x in metres from the picture's left edge, y in metres above the
-// ground surface (the dam's base); the foundation layers lie at negative y.
+// A point of the cross-section: x in metres from the body's upstream toe (the x of the depression
+// curve's table; the screen and the blanket lie at negative x), y in metres above the ground surface
+// (the dam's base); the foundation layers lie at negative y. The picture places the section by
+// PictureGeometryOf.
 struct SectionPoint {
     double x = 0;
     double y = 0;
@@ -28,7 +30,7 @@ struct SectionGeometry {
     double downToeX = 0;    // downstream toe of the dam body, m
     double crestUpX = 0;    // upstream end of the crest, m
     double crestDownX = 0;  // downstream end of the crest, m
-    double blanketStartX = 0;  // upstream end of the blanket, 0.1 of the picture's width, m
+    double blanketStartX = 0;  // upstream end of the blanket, m
 
     double layer1Bottom = 0;      // y of the bottom of the first foundation layer, m
     double foundationBottom = 0;  // y of the bottom of the second layer (the impervious base), m
@@ -44,6 +46,15 @@ struct SectionGeometry {
     SectionPolygon cutoff;   // rectangle hanging under the body's upstream toe
 };
 
-// The geometry the picture draws for `dam` in a picture `plotXmax` metres wide (the computation's
-// PlotXmax). Plain arithmetic on the stored values: it checks nothing and never fails.
-SectionGeometry SectionGeometryOf(const DamParams &dam, double plotXmax);
+// The section of `dam` with its body's upstream toe at x = 0. Plain arithmetic on the stored values:
+// it checks nothing and never fails.
+SectionGeometry SectionGeometryOf(const DamParams &dam);
+
+// The picture leaves this share of its width (the computation's PlotXmax) free upstream of the
+// structure's upstream end (the blanket's, the screen's or the body's toe).
+inline constexpr double kPictureUpstreamMargin = 0.1;
+
+// The same section placed as the picture of width `plotXmax` metres draws it, x from the picture's
+// left edge. Each x is summed from the picture's edge, not shifted from SectionGeometryOf's: the
+// drawing's lines fall on the pixels they always did.
+SectionGeometry PictureGeometryOf(const DamParams &dam, double plotXmax);

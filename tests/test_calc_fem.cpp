@@ -41,11 +41,11 @@ TEST(CalcFem, CommandLineTable) {
     struct Case {
         const char *line;
         int status;
-        const char *message;  // a part of standard error
+        const char *message;  // a part of standard error; nullptr: standard error stays empty
     };
     const Case cases[] = {
-        {"--fem", kCalcOk, ""},
-        {"--type 3 --fem --fem-size 0.5 --fem-extent 40 --json", kCalcOk, ""},
+        {"--fem", kCalcOk, nullptr},
+        {"--type 3 --fem --fem-size 0.5 --fem-extent 40 --json", kCalcOk, nullptr},
         {"--fem-size 0.5", kCalcUsage, "--fem-size задается только вместе с --fem"},
         {"--fem-extent 10 --json", kCalcUsage, "--fem-extent задается только вместе с --fem"},
         {"--fem --fem-size 0 --json", kCalcUsage, "значение --fem-size должно быть больше нуля"},
@@ -69,14 +69,21 @@ TEST(CalcFem, CommandLineTable) {
         {"--type 3 --Layer1Thick 0.005 --fem --fem-extent 10000", kCalcFemFailed,
          "Слой основания слишком тонок для сетки конечных элементов: при толщине 0.005 м"},
         {"--type 3 --CrestWidth 2000 --Layer1Thick 0.005 --fem", kCalcFemFailed, "Слой основания слишком тонок"},
-        {"--type 3 --Layer1Thick 0.005 --fem --json", kCalcOk, ""},
+        {"--type 3 --Layer1Thick 0.005 --fem --json", kCalcOk, nullptr},
         {"--fem --as-stored --DownLevel 6 --json", kCalcFemFailed, "Проверка МКЭ не выполнена: Уровень нижнего бьефа"},
+        // Too wide for a picture: the check is not tied to one, and names its own reason.
+        {"--type 1 --CrestWidth 3e9 --fem --json", kCalcFemFailed,
+         "Проверка МКЭ не выполнена: Сетка конечных элементов получилась бы слишком мелкой: при размере элемента 0.5 м"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         const CalcRun run = CalcLine(c.line);
         EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        if (c.message) {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
         if (std::string(c.line).find("--json") != std::string::npos) {
             EXPECT_FALSE(Json(run.out).isNull()) << run.out;
         }
@@ -112,6 +119,31 @@ TEST(CalcFem, JsonHoldsEveryFigure) {
     // The closed-form results are the same as without the check.
     const QJsonObject plain = Json(CalcLine("--type 3 --json").out).object();
     EXPECT_EQ(o.value("QTotal").toDouble(), plain.value("QTotal").toDouble());
+}
+
+// --curve and --fem --json's phreatic line share their x origin, the body's upstream toe: each
+// leaves the dam on its downstream slope, x = base width − y · DownSlope there (27.5 − 2y at the
+// defaults), and the line enters where the headwater meets the upstream face (4.5 · 2.5 m from the
+// toe, the screen's 0.5 m further out on the screened types).
+TEST(CalcFem, CurveAndPhreaticShareTheirOrigin) {
+    for (int type = 1; type <= 7; ++type) {
+        SCOPED_TRACE(type);
+        const std::string typeArg = "--type " + std::to_string(type);
+        const CalcRun curve = CalcLine(typeArg + " --curve");
+        ASSERT_EQ(curve.status, kCalcOk) << curve.err;
+        const std::vector<CsvRecord> points = Records(curve.out);
+        ASSERT_GE(points.size(), 3u);
+        const double curveX = std::stod(points[1].fields[0]), curveY = std::stod(points[1].fields[1]);
+        EXPECT_NEAR(curveX + 2 * curveY, 27.5, 1e-9);
+
+        const CalcRun checked = CalcLine(typeArg + " --fem --json");
+        ASSERT_EQ(checked.status, kCalcOk) << checked.err;
+        const QJsonArray phreatic = Json(checked.out).object().value("fem").toObject().value("phreatic").toArray();
+        ASSERT_GE(phreatic.size(), 2);
+        const QJsonObject exit = phreatic.last().toObject(), entry = phreatic.first().toObject();
+        EXPECT_NEAR(exit.value("x").toDouble() + 2 * exit.value("y").toDouble(), 27.5, 0.25);
+        EXPECT_NEAR(entry.value("x").toDouble(), type == 2 || type >= 5 ? 10.75 : 11.25, 1e-6);
+    }
 }
 
 // A sweep and a batch get the check's columns before status (then the plausibility column, the

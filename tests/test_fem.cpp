@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "fem/SectionModel.h"
 #include "fem/SeepageSolver.h"
 #include "seepage/DamInput.h"
+#include "seepage/SectionGeometry.h"
 #include "seepage/Seepage.h"
 
 namespace {
@@ -123,6 +125,236 @@ TEST(FemCheck, EveryDefaultDamSolvesAndBalances) {
         EXPECT_NEAR(r.phreatic.back().y, r.ExitHeight, 0.1);
         for (const SectionPoint &p : r.phreatic) EXPECT_GE(p.y, -1e-9);
     }
+}
+
+// The check's x runs from the body's upstream toe, as the curve table's does, whatever picture the
+// dam would have: the phreatic line enters where the headwater meets the outer upstream face and
+// leaves on the downstream slope at the exit height, and the closed-form curve leaves on the same
+// slope at its own exit height.
+TEST(FemCheck, PlacesTheSectionFromTheUpstreamToe) {
+    for (int type = 1; type <= kDamTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        DamParams dam = Defaults(type);
+        const SectionGeometry g = SectionGeometryOf(dam);
+        EXPECT_EQ(g.toeX, 0);
+        const fem::FemResult r = fem::CheckSection(dam);
+        ASSERT_GE(r.phreatic.size(), 2u);
+        EXPECT_NEAR(r.phreatic.front().x, g.upWaterEdgeX, 1e-6);
+        EXPECT_NEAR(r.phreatic.back().x, g.downToeX - r.ExitHeight * dam.DownSlope, r.elementSize / 2);
+        double left = HUGE_VAL, right = -HUGE_VAL;
+        for (const SectionPoint &p : r.mesh.nodes) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+        }
+        EXPECT_NEAR(left, r.domainLeft, 1e-9);
+        EXPECT_NEAR(right, r.domainRight, 1e-9);
+
+        SeepageResults res;
+        Compute(dam, res);
+        const std::vector<seepage::CurvePoint> curve = IsScreened(dam.DamType) ? seepage::EntryTrace(dam, res.ExitHeight)
+                                                                                : seepage::BodyParabola(dam, res.ExitHeight, 10);
+        ASSERT_FALSE(curve.empty());
+        EXPECT_NEAR(curve.front().x, g.downToeX - res.ExitHeight * dam.DownSlope, 1e-9);
+    }
+}
+
+// A dam too large to draw has no picture to be placed in; the check is not tied to one and gives
+// its own reasons. Every length of a default dam times 1e8 is too wide for a picture (its extents
+// pass the 32-bit range) and too long for the mesher to place its points exactly; a thin layer
+// under a dam that long is too many slivers first. Times 1e7 (still drawn) it is solved, to the
+// default dam's figures times the scale. Nothing but FemError leaves the check.
+TEST(FemCheck, NamesTheRealReasonForADamTooLargeToDraw) {
+    auto scaled = [](int type, double scale) {
+        DamParams dam = Defaults(type);
+        for (double DamParams::*length : {&DamParams::DamHeight, &DamParams::CrestWidth, &DamParams::UpLevel,
+                                          &DamParams::DownLevel, &DamParams::Layer1Thick, &DamParams::Layer2Thick})
+            dam.*length *= scale;
+        return dam;
+    };
+    DamParams thin = Defaults(3);
+    thin.CrestWidth = 3e9;
+    thin.Layer1Thick = 0.005;
+    const struct {
+        DamParams dam;
+        const char *message;
+    } cases[] = {
+        {scaled(1, 1e8), "Сечение слишком протяженно для сетки конечных элементов: при длине 2750000000 м точки сетки "
+                         "нельзя разместить точно (предел 1000000000 м)!"},
+        {scaled(3, 1e8), "Сечение слишком протяженно для сетки конечных элементов: при длине"},
+        {thin, "Слой основания слишком тонок для сетки конечных элементов"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        SeepageResults extents;
+        EXPECT_THROW(seepage::PictureExtents(c.dam, extents), SeepageError);
+        try {
+            fem::CheckSection(c.dam);
+            ADD_FAILURE() << "solved";
+        } catch (const fem::FemError &e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+    const fem::FemResult small = fem::CheckSection(Defaults(1)), large = fem::CheckSection(scaled(1, 1e7));
+    EXPECT_LT(RelativeDifference(large.QTotal / 1e7, small.QTotal), 1e-3);
+    EXPECT_LT(RelativeDifference(large.ExitHeight / 1e7, small.ExitHeight), 1e-2);
+    EXPECT_NEAR(large.phreatic.back().x / 1e7, small.phreatic.back().x, small.elementSize);
+}
+
+// The default dams' figures at the default element size, as the README's table and the validation
+// page give them: pinned to the last decimal printed, since the check's figures never change.
+TEST(FemCheck, DefaultDamsKeepTheirDischarges) {
+    const struct {
+        int type;
+        double QTotal, QBody, QFound, ExitHeight;
+    } cases[] = {
+        {1, 6.062, 6.062, 0.000, 1.500}, {2, 3.254, 3.254, 0.000, 0.833}, {3, 10.710, 6.423, 4.287, 1.111},
+        {4, 10.705, 6.420, 4.285, 1.111}, {5, 6.660, 3.390, 3.270, 0.722}, {6, 5.948, 2.930, 3.019, 0.667},
+        {7, 5.395, 2.580, 2.815, 0.611},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        const fem::FemResult r = fem::CheckSection(Defaults(c.type));
+        EXPECT_NEAR(r.QTotal, c.QTotal, 5e-4);
+        EXPECT_NEAR(r.QBody, c.QBody, 5e-4);
+        EXPECT_NEAR(r.QFound, c.QFound, 5e-4);
+        EXPECT_NEAR(r.ExitHeight, c.ExitHeight, 5e-4);
+    }
+}
+
+// Each boundary node gets the condition of the face it lies on: the headwater's head on the wetted
+// upstream face and the ground before it, the tailwater's on the wetted downstream face and the
+// ground after it, a seepage face above the tailwater on the downstream slope; no condition on the
+// dry upstream slope, the crest, under the dam without a foundation, nor at the foundation's ends
+// and base. Inner nodes have none.
+TEST(FemModel, BoundaryConditionsFollowTheFaces) {
+    for (int type : {1, 2, 3, 6}) {
+        SCOPED_TRACE(type);
+        const DamParams dam = Defaults(type);
+        const fem::SectionModel model(dam, {});
+        const fem::FemMesh mesh = fem::MeshSection(model.Plan());
+        const std::vector<fem::NodeCondition> cond = model.Conditions(mesh);
+        ASSERT_EQ(cond.size(), mesh.nodes.size());
+        const SectionGeometry &g = model.Geometry();
+        std::map<std::pair<int, int>, int> edgeUse;
+        for (const auto &t : mesh.triangles)
+            for (int i = 0; i < 3; ++i) ++edgeUse[std::minmax(t[i], t[(i + 1) % 3])];
+        std::vector<bool> boundary(mesh.nodes.size());
+        for (const auto &[edge, uses] : edgeUse)
+            if (uses == 1) boundary[edge.first] = boundary[edge.second] = true;
+
+        const double eps = 1e-9 * (model.Right() - model.Left());
+        const double outerToeX = g.screened ? g.screenToeX : g.toeX;
+        const SectionPoint outerTop = g.screened ? g.screen[3] : g.body[3];
+        auto onSegment = [eps](SectionPoint p, SectionPoint a, SectionPoint b) {
+            const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            return std::fabs(cross) <= eps * std::hypot(b.x - a.x, b.y - a.y) && p.y >= std::min(a.y, b.y) - eps &&
+                   p.y <= std::max(a.y, b.y) + eps && p.x >= std::min(a.x, b.x) - eps && p.x <= std::max(a.x, b.x) + eps;
+        };
+        int counts[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < mesh.nodes.size(); ++i) {
+            const SectionPoint p = mesh.nodes[i];
+            fem::NodeCondition want;
+            const bool blanketTop = g.hasBlanket && p.y > eps && p.y <= g.blanket[2].y + eps && p.x <= g.blanket[2].x + eps;
+            const bool upstream = std::fabs(p.y) <= eps ? p.x <= outerToeX + eps
+                                                        : onSegment(p, {outerToeX, 0}, outerTop) || blanketTop;
+            const bool downstream = std::fabs(p.y) <= eps ? p.x >= g.downToeX - eps : onSegment(p, {g.downToeX, 0}, g.body[2]);
+            if (boundary[i] && upstream && p.y <= dam.UpLevel + eps)
+                want = {fem::NodeKind::Head, dam.UpLevel};
+            else if (boundary[i] && downstream && p.y <= dam.DownLevel + eps)
+                want = {fem::NodeKind::Head, dam.DownLevel};
+            else if (boundary[i] && downstream)
+                want = {fem::NodeKind::SeepageFace, 0};
+            ASSERT_EQ(cond[i].kind, want.kind) << "node " << p.x - g.toeX << ", " << p.y;
+            EXPECT_EQ(cond[i].head, want.head);
+            ++counts[static_cast<int>(want.kind)];
+        }
+        EXPECT_GT(counts[static_cast<int>(fem::NodeKind::Head)], 10);
+        EXPECT_GT(counts[static_cast<int>(fem::NodeKind::SeepageFace)], 3);
+    }
+}
+
+// Settings that cannot drive the iteration are refused in words before anything is solved; the
+// defaults, and CheckSection's, are sound.
+TEST(FemSolver, SettingsAreCheckedBeforeSolving) {
+    EXPECT_EQ(fem::SolverSettingsProblem({}), nullptr);
+    EXPECT_EQ(fem::SolverSettingsProblem(fem::SolverSettingsFor(Defaults(7), {})), nullptr);
+    const struct {
+        void (*tweak)(fem::SolverSettings &);
+        const char *message;
+    } cases[] = {
+        {[](fem::SolverSettings &s) { s.residualKr = 0; }, "остаточная проницаемость"},
+        {[](fem::SolverSettings &s) { s.residualKr = 1.5; }, "остаточная проницаемость"},
+        {[](fem::SolverSettings &s) { s.transition = 0; }, "ширина переходной зоны"},
+        {[](fem::SolverSettings &s) { s.startTransition = std::numeric_limits<double>::infinity(); }, "ширина переходной зоны"},
+        {[](fem::SolverSettings &s) { s.narrowing = 1; }, "сужение"},
+        {[](fem::SolverSettings &s) { s.relaxation = 0; }, "релаксация"},
+        {[](fem::SolverSettings &s) { s.tolerance = std::numeric_limits<double>::quiet_NaN(); }, "точность"},
+        {[](fem::SolverSettings &s) { s.stageTolerance = -1; }, "точность"},
+        {[](fem::SolverSettings &s) { s.maxIterations = 0; }, "число итераций"},
+        {[](fem::SolverSettings &s) { s.stageIterations = 0; }, "число итераций"},
+        {[](fem::SolverSettings &s) { s.maxKrylov = -1; }, "число итераций"},
+    };
+    const DamParams dam = Defaults(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        fem::FemOptions options;
+        c.tweak(options.solver);
+        fem::SolverSettings direct;
+        c.tweak(direct);
+        const char *problem = fem::SolverSettingsProblem(direct);
+        ASSERT_NE(problem, nullptr);
+        EXPECT_NE(std::string(problem).find(c.message), std::string::npos) << problem;
+        // The check sets the transition widths itself, from FemOptions::transition.
+        if (fem::SolverSettingsProblem(fem::SolverSettingsFor(dam, options)) == nullptr) continue;
+        try {
+            fem::CheckSection(dam, options);
+            ADD_FAILURE() << "solved";
+        } catch (const fem::FemError &e) {
+            EXPECT_STREQ(e.what(), problem);
+        }
+    }
+}
+
+// The iteration's ways out. Too few steps: refused in words. A stage that does not settle within
+// its steps: the narrowing ends at the last width that did, and the answer is for that width.
+// GMRES that cannot get there on Picard's factors: the step falls back on its own system's LU, to
+// the answer the other ways reach.
+TEST(FemSolver, FallBacksAndNonConvergence) {
+    const DamParams dam = Defaults(2);
+    fem::FemOptions hurried;
+    hurried.solver.maxIterations = 3;
+    try {
+        fem::CheckSection(dam, hurried);
+        ADD_FAILURE() << "converged";
+    } catch (const fem::FemError &e) {
+        EXPECT_STREQ(e.what(), "Итерации МКЭ по свободной поверхности не сошлись: попробуйте другой размер элемента!");
+    }
+
+    const fem::FemResult usual = fem::CheckSection(dam);
+    const double target = fem::SolverSettingsFor(dam, {}).transition;
+    EXPECT_EQ(usual.transition, target);
+    fem::FemOptions impatient;
+    impatient.solver.stageIterations = 1;
+    const fem::FemResult stopped = fem::CheckSection(dam, impatient);
+    EXPECT_GT(stopped.transition, target);
+    EXPECT_LT(stopped.massBalanceError, 1e-6);
+
+    const fem::SectionModel model(dam, {});
+    const fem::FemMesh mesh = fem::MeshSection(model.Plan());
+    std::vector<double> k(mesh.triangles.size());
+    for (std::size_t e = 0; e < k.size(); ++e) k[e] = model.Permeability(mesh.zones[e]);
+    fem::SolverSettings settings = fem::SolverSettingsFor(dam, {});
+    fem::SeepageSolver usualSolver(mesh, k, model.Conditions(mesh), settings);
+    const fem::SolverState a = usualSolver.Solve();
+    settings.maxKrylov = 1;
+    fem::SeepageSolver shortKrylov(mesh, k, model.Conditions(mesh), settings);
+    const fem::SolverState b = shortKrylov.Solve();
+    ASSERT_TRUE(a.converged && b.converged);
+    EXPECT_GT(b.factorisations, a.factorisations);
+    EXPECT_GT(b.krylovIterations, 0);
+    double worst = 0, drop = dam.UpLevel - dam.DownLevel;
+    for (std::size_t i = 0; i < a.head.size(); ++i) worst = std::max(worst, std::fabs(a.head[i] - b.head[i]));
+    EXPECT_LT(worst, 1e-6 * drop);
 }
 
 // With no pervious layer, a blanket lies on the impervious base: no water gets under it, and it can
@@ -372,9 +604,32 @@ TEST(FemSolver, ASecondSolveRepeatsTheFirst) {
     }
 }
 
+// The mean of max(v, 0)² over a linear triangle, against the mean of many points spread evenly
+// over it: whole triangles, one corner above zero, one below, and none.
+TEST(RelativePermeability, PositiveSquareMeanIsTheTrianglesMean) {
+    const double cases[][3] = {{1, 2, 3}, {1, -1, -1}, {-1, 1, 1}, {0.3, -2, 0.7}, {-4, 0.5, -0.1}, {-1, -2, -3}, {0, 0, 2}};
+    constexpr int kSteps = 600;
+    for (const auto &v : cases) {
+        SCOPED_TRACE(testing::Message() << v[0] << ", " << v[1] << ", " << v[2]);
+        double sum = 0;
+        int count = 0;
+        for (int i = 0; i < kSteps; ++i)
+            for (int j = 0; i + j < kSteps; ++j) {
+                // The centres of the small triangles of a regular subdivision, upright ones only:
+                // each stands for the same area.
+                const double s = (i + 1.0 / 3) / kSteps, t = (j + 1.0 / 3) / kSteps;
+                const double value = std::max(v[0] * (1 - s - t) + v[1] * s + v[2] * t, 0.0);
+                sum += value * value;
+                ++count;
+            }
+        double gradient[3];
+        EXPECT_NEAR(fem::PositiveSquareMean(v[0], v[1], v[2], gradient), sum / count, 2e-2 * (sum / count) + 1e-9);
+    }
+}
+
 // Over a triangle whose nodes share one pressure head the mean is the ramp itself: residual below
 // −w, 1 above +w, a half-way value at ψ = 0, and no kink at the ends.
-TEST(FemSolver, MeanKrOfAFlatTriangleIsTheRoundedRamp) {
+TEST(RelativePermeability, MeanKrOfAFlatTriangleIsTheRoundedRamp) {
     const double w = 0.2, r = 0.01;
     const struct {
         double psi, ramp;
@@ -390,7 +645,7 @@ TEST(FemSolver, MeanKrOfAFlatTriangleIsTheRoundedRamp) {
     }
 }
 
-TEST(FemSolver, MeanKrDerivativesMatchDifferences) {
+TEST(RelativePermeability, MeanKrDerivativesMatchDifferences) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> value(-0.3, 0.3);
     for (int trial = 0; trial < 200; ++trial) {

@@ -1,4 +1,4 @@
-// The cross-section's parts where the picture draws them.
+// The cross-section's parts: from the body's upstream toe, and where the picture draws them.
 #include <gtest/gtest.h>
 
 #include "seepage/DamInput.h"
@@ -21,7 +21,7 @@ void ExpectPoint(const SectionPoint &p, double x, double y) {
 
 // Type 7 at the defaults in a 44 m picture: the toe stands at 0.1·44 + 5.15 + 0.5 = 10.05.
 TEST(SectionGeometry, PlacesEveryPartAsThePictureDoes) {
-    const SectionGeometry g = SectionGeometryOf(Defaults(7), 44);
+    const SectionGeometry g = PictureGeometryOf(Defaults(7), 44);
     EXPECT_TRUE(g.screened && g.pervious && g.hasCutoff && !g.hasBlanket);
     EXPECT_NEAR(g.screenToeX, 9.55, 1e-12);
     EXPECT_NEAR(g.toeX, 10.05, 1e-12);
@@ -41,15 +41,37 @@ TEST(SectionGeometry, PlacesEveryPartAsThePictureDoes) {
 }
 
 TEST(SectionGeometry, BlanketTopEndsOnTheScreensOuterFace) {
-    const SectionGeometry g = SectionGeometryOf(Defaults(6), 50);
+    const SectionGeometry g = PictureGeometryOf(Defaults(6), 50);
     ASSERT_EQ(g.blanket.size(), 4u);
     ExpectPoint(g.blanket[0], 5, 0);
     ExpectPoint(g.blanket[2], 5 + 10 + 0.5 * 2.5, 0.5);
     EXPECT_TRUE(g.cutoff.empty());
-    const SectionGeometry plain = SectionGeometryOf(Defaults(1), 44);
+    const SectionGeometry plain = PictureGeometryOf(Defaults(1), 44);
     EXPECT_FALSE(plain.screened || plain.pervious || plain.hasCutoff || plain.hasBlanket);
     EXPECT_TRUE(plain.screen.empty());
     EXPECT_NEAR(plain.upWaterEdgeX, plain.toeX + 4.5 * 2.5, 1e-12);
+}
+
+// The section itself runs from the body's upstream toe, the screen and the blanket before it at
+// negative x; the picture's is the same section moved to where the picture puts the toe.
+TEST(SectionGeometry, RunsFromTheToeAndThePictureMovesItWhole) {
+    for (int type = 1; type <= 7; ++type) {
+        SCOPED_TRACE(type);
+        const DamParams d = Defaults(type);
+        const SectionGeometry g = SectionGeometryOf(d), p = PictureGeometryOf(d, 44);
+        EXPECT_EQ(g.toeX, 0);
+        EXPECT_EQ(g.screenToeX, -d.ScreenThick);
+        EXPECT_EQ(g.blanketStartX, -d.ScreenThick - d.BlanketLength);
+        EXPECT_NEAR(p.blanketStartX, 4.4, 1e-12);
+        const double shift = p.toeX;
+        for (auto part : {&SectionGeometry::body, &SectionGeometry::screen, &SectionGeometry::blanket, &SectionGeometry::cutoff}) {
+            ASSERT_EQ((g.*part).size(), (p.*part).size());
+            for (std::size_t i = 0; i < (g.*part).size(); ++i) ExpectPoint((p.*part)[i], (g.*part)[i].x + shift, (g.*part)[i].y);
+        }
+        for (auto x : {&SectionGeometry::downToeX, &SectionGeometry::crestUpX, &SectionGeometry::crestDownX,
+                       &SectionGeometry::upWaterEdgeX, &SectionGeometry::downWaterEdgeX})
+            EXPECT_NEAR(p.*x, g.*x + shift, 1e-12);
+    }
 }
 
 }  // namespace

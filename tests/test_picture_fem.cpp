@@ -57,7 +57,6 @@ TEST(PictureFem, PressShowsTheCheckAndPressingAgainHidesIt) {
 
     // What is shown (and saved) is the render core's one drawing of the section with the check.
     fem::FemOptions options;
-    options.plotXmax = d.res.PlotXmax;
     const FemOverlay overlay = FemOverlayOf(fem::CheckSection(d.dam, options));
     EXPECT_TRUE(checked == DrawSectionPictureWithFem(d.dam, d.res, overlay, w.form.GrFunction1->size()));
     EXPECT_TRUE(FemDischargeLine(d.res, overlay).startsWith(QStringLiteral("Проверка МКЭ: Qo =")));

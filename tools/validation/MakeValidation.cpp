@@ -132,7 +132,7 @@ void DrawSection(const DamParams &dam, const Closed *closed, const FemRun &run, 
     const fem::FemResult &r = run.r;
     SeepageResults extents;
     seepage::PictureExtents(dam, extents);
-    const SectionGeometry g = SectionGeometryOf(dam, extents.PlotXmax);
+    const SectionGeometry g = SectionGeometryOf(dam);
     const double base = g.downToeX - g.toeX;
     const double start = g.hasBlanket ? g.blanketStartX : (g.screened ? g.screenToeX : g.toeX);
     const double bottom = r.mesh.nodes.empty() ? 0 : [&] {
@@ -154,7 +154,7 @@ void DrawSection(const DamParams &dam, const Closed *closed, const FemRun &run, 
 
     Plot plot(view.width, x0, x1, y0, y1, true, 0, view.width < 1000 ? 3 : 2, 3);
     plot.Title(view.title);
-    plot.XLabel(QStringLiteral("x, м (от левого края рисунка программы)"));
+    plot.XLabel(QStringLiteral("x, м (от верховой подошвы тела плотины)"));
     plot.YLabel(QStringLiteral("y, м"));
 
     // Water first, the soil over it.
@@ -351,7 +351,7 @@ void Rectangular(Page &page, const QDir &out) {
     const FemRun run = RunFem(pic, fine);
     SeepageResults extents;
     seepage::PictureExtents(pic, extents);
-    const SectionGeometry g = SectionGeometryOf(pic, extents.PlotXmax);
+    const SectionGeometry g = SectionGeometryOf(pic);
     Points parabola;
     for (int i = 0; i <= 60; ++i) {
         const double x = 6.0 * i / 60;
@@ -466,7 +466,7 @@ void Defaults(Page &page, const QDir &out, std::vector<Bar> &bars) {
         if (type == 7) {
             SeepageResults extents;
             seepage::PictureExtents(dam, extents);
-            const SectionGeometry g = SectionGeometryOf(dam, extents.PlotXmax);
+            const SectionGeometry g = SectionGeometryOf(dam);
             SectionView mesh{QStringLiteral("Тип 7: сетка у верхового откоса, экрана и зуба (исходные данные формы)"),
                              out.filePath(QStringLiteral("mesh_type7.png")), true, {}, {}};
             mesh.zoom = true;
