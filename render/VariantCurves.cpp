@@ -50,12 +50,12 @@ void DrawVariantCurves(Plot &plot, const std::vector<CurveVariant> &variants) {
     TCanvas &canvas = plot.Canvas();
     const TPen keptPen = canvas.Pen;
     const TFont keptFont = canvas.Font;
-    const SectionGeometry firstGeo = SectionGeometryOf(variants[0].dam, variants[0].results.PlotXmax);
+    const SectionGeometry firstGeo = PictureGeometryOf(variants[0].dam, variants[0].results.PlotXmax);
     const double toe = firstGeo.toeX;
     const std::vector<SectionPoint> first{firstGeo.body[0], firstGeo.body[3], firstGeo.body[2], firstGeo.body[1]};
     for (std::size_t i = 1; i < variants.size(); ++i) {
         const CurveVariant &v = variants[i];
-        const SectionGeometry geo = SectionGeometryOf(v.dam, v.results.PlotXmax);
+        const SectionGeometry geo = PictureGeometryOf(v.dam, v.results.PlotXmax);
         const double shift = toe - geo.toeX;
         // A body of other slopes or height is outlined thin, so that its curve is read against it.
         std::vector<SectionPoint> body{geo.body[0], geo.body[3], geo.body[2], geo.body[1]};
