@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "FemColumns.h"
+#include "FemFigures.h"
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
 #include "studies/DamRun.h"

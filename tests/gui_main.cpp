@@ -5,7 +5,7 @@
 #include <QFont>
 #include <cstdlib>
 
-#include "platform/Canvas.h"
+#include "imaging/Canvas.h"
 
 int main(int argc, char **argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
