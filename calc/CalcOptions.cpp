@@ -6,8 +6,8 @@
 #include <map>
 
 #include "CalcStatus.h"
-#include "NumberArg.h"
-#include "UserText.h"
+#include "datafiles/NumberArg.h"
+#include "datafiles/UserText.h"
 #include "seepage/DamInput.h"
 
 namespace {

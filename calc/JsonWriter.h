@@ -7,13 +7,8 @@
 
 #include "CaseRow.h"
 #include "FemFigures.h"
+#include "datafiles/Json.h"
 #include "seepage/Seepage.h"
-
-// A JSON string of the text, always valid UTF-8 (invalid bytes become U+FFFD).
-std::string JsonString(std::string_view text);
-
-// A number exact to the last bit, or null for one that JSON cannot hold (inf, nan).
-std::string JsonNumber(double v);
 
 // One dam of a batch or a sweep as a JSON object; numbers exact, unknown values null.
 std::string JsonRow(const CaseRow &row, bool fem = false);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NumberArg.h"
-#include "UserText.h"
+#include "datafiles/NumberArg.h"
+#include "datafiles/UserText.h"
 
 namespace {
 

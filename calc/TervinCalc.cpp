@@ -7,16 +7,16 @@
 #include <new>
 
 #include "CalcOptions.h"
-#include "CaseReader.h"
+#include "datafiles/CaseReader.h"
 #include "CaseRow.h"
 #include "CurveTable.h"
 #include "CsvWriter.h"
 #include "FemColumns.h"
 #include "JsonWriter.h"
 #include "seepage/Plausibility.h"
-#include "NumberArg.h"
+#include "datafiles/NumberArg.h"
 #include "RowWriter.h"
-#include "UserText.h"
+#include "datafiles/UserText.h"
 #include "platform/FileIn.h"
 #include "platform/FileOut.h"
 #include "platform/NumText.h"
@@ -440,7 +440,10 @@ private:
         const FemFn *fem = o_.fem ? &io_.fem : nullptr;
         const FemSettings femSettings = o_.femSettings;
         const bool written = studies::OrderedStream<CaseRow>(
-            [&cases](CaseRow &row) { return cases.Next(row); },
+            [&cases](CaseRow &row) {
+                row = CaseRow{};  // what a reused row computed before goes
+                return cases.Next(row);
+            },
             [asStored, fem, femSettings, &writer](CaseRow &row) {
                 ComputeRow(row, asStored, fem, femSettings);
                 row.text = writer.Body(row);

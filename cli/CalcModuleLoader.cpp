@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "calc/UserText.h"
+#include "datafiles/UserText.h"
 
 namespace {
 

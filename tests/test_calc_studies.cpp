@@ -11,7 +11,7 @@
 
 #include "CalcTestRun.h"
 #include "calc/CalcOptions.h"
-#include "calc/Csv.h"
+#include "datafiles/Csv.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "imaging/Jpeg.h"
 #include "widgets/WindowCentring.h"
 #include "platform/NumText.h"
-#include "calc/DamFile.h"
+#include "datafiles/DamFile.h"
 #include <QClipboard>
 #include <QStyleHints>
 #include "text/Version.h"

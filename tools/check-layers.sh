@@ -9,15 +9,16 @@ declare -A allowed=(
   [text]="text seepage"
   [fem]="fem seepage"
   [studies]="studies seepage"
+  [datafiles]="datafiles seepage text platform"
   [render]="render seepage text platform imaging fem"
   [report]="report render seepage text platform imaging fem"
   [graph]="graph render seepage text platform imaging fem"
   [widgets]="widgets platform"
   [input]="input widgets seepage text platform"
   [picture]="picture graph widgets render seepage text platform imaging fem"
-  [app]="app input picture graph widgets render seepage text platform imaging fem report calc"
-  [calc]="calc seepage text platform studies"
-  [cli]="cli calc render seepage text platform imaging fem studies report"
+  [app]="app input picture graph widgets render seepage text platform imaging fem report datafiles"
+  [calc]="calc datafiles seepage text platform studies"
+  [cli]="cli calc datafiles render seepage text platform imaging fem studies report"
 )
 status=0
 for folder in "${!allowed[@]}"; do

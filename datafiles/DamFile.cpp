@@ -26,13 +26,13 @@ std::optional<std::string> ReadDamFile(const std::string &path, DamParams &dam) 
         return file.Failed() ? "не удалось прочитать файл: " + file.Error() : message;
     };
     if (const auto problem = reader.ReadHeader()) return failure(problem->message);
-    CaseRow row;
+    DamCase row;
     if (!reader.Next(row)) {
         if (reader.Problem()) return failure(reader.Problem()->message);
         return failure("в файле нет строки данных");
     }
     if (!row.inputsKnown) return row.status;
-    CaseRow more;
+    DamCase more;
     if (reader.Next(more)) return "строка " + std::to_string(more.number) + ": в файле больше одной строки данных";
     if (reader.Problem()) return failure(reader.Problem()->message);
     if (file.Failed()) return failure("");

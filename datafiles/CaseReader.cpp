@@ -52,7 +52,7 @@ std::optional<FileProblem> CaseReader::ReadHeader() {
     return std::nullopt;
 }
 
-bool CaseReader::Next(CaseRow &row) {
+bool CaseReader::Next(DamCase &row) {
     if (!NextRecord()) return false;
     ReadRow(row);
     return true;
@@ -74,8 +74,8 @@ bool CaseReader::NextRecord() {
     return true;
 }
 
-void CaseReader::ReadRow(CaseRow &row) const {
-    row = CaseRow{};
+void CaseReader::ReadRow(DamCase &row) const {
+    row = DamCase{};
     row.number = record_.line;
     SetDefaultInputs(row.dam);
     row.dam.DamType = DamType::Impervious;
