@@ -16,6 +16,7 @@
 #include "seepage/Plausibility.h"
 #include "datafiles/NumberArg.h"
 #include "RowWriter.h"
+#include "StudyArgs.h"
 #include "datafiles/UserText.h"
 #include "platform/FileIn.h"
 #include "platform/FileOut.h"
@@ -196,7 +197,7 @@ private:
         study_.threads = o_.threads;
         study_.asStored = o_.asStored;
         if (o_.vary.empty()) return std::string("--monte-carlo задается вместе с --vary ИМЯ=РАСПР[,…]");
-        if (auto problem = studies::ParseVariations(o_.vary, study_.vary, ReadNumber))
+        if (auto problem = ParseVariations(o_.vary, study_.vary))
             return "--vary " + Quoted(o_.vary) + ": " + *problem;
         for (const studies::Variation &v : study_.vary)
             if (o_.inputsGiven.count(v.field->name))
@@ -204,7 +205,7 @@ private:
         if (!o_.exceed.empty()) {
             for (const std::string &part : SplitList(o_.exceed)) {
                 studies::ExceedQuery q;
-                if (auto problem = studies::ParseExceed(part, q, ReadNumber))
+                if (auto problem = ParseExceed(part, q))
                     return "--exceed " + Quoted(part) + ": " + *problem;
                 study_.exceed.push_back(q);
             }
