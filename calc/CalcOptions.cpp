@@ -313,13 +313,12 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             if (v.empty()) return "у " + Dashed(entry) + " пустое имя файла";
             (n == "picture" ? o.picture : n == "out" ? o.out : n == "batch" ? o.batch : o.samples) = v;
         } else {
-            for (const InputField &f : kInputFields) {
-                if (n != f.name) continue;
+            if (const InputField *f = FindInputField(n)) {
                 std::string why;
                 const auto number = ReadNumber(v, why);
                 if (!number) return "значение " + Dashed(entry) + ": " + why;
-                o.dam.*f.member = *number;
-                o.inputsGiven.insert(f.name);
+                o.dam.*f->member = *number;
+                o.inputsGiven.insert(f->name);
             }
         }
     }

@@ -9,12 +9,6 @@
 
 namespace {
 
-const InputField *FindInput(std::string_view name) {
-    for (const InputField &f : kInputFields)
-        if (name == f.name) return &f;
-    return nullptr;
-}
-
 std::string ResultNames() {
     std::string names;
     for (std::size_t k = 0; k < studies::kStudyResultCount; ++k) names += (k ? ", " : "") + std::string(studies::StudyResult(k).name);
@@ -80,7 +74,7 @@ std::optional<std::string> ParseVariations(std::string_view text, std::vector<st
         if (eq == std::string_view::npos) return usage;
         const std::string_view name = item.substr(0, eq);
         studies::Variation v;
-        v.field = FindInput(name);
+        v.field = FindInputField(name);
         if (!v.field) return "неизвестный параметр " + Quoted(name) + "; " + usage;
         for (const studies::Variation &earlier : read)
             if (earlier.field == v.field) return "параметр " + std::string(v.field->name) + " задан дважды";
