@@ -1,7 +1,7 @@
 // The usage, the version and the refusal of an unknown option of the desktop program.
 #include "StartOptions.h"
 
-#include "calc/UserText.h"
+#include "datafiles/UserText.h"
 #include "text/Version.h"
 
 namespace {

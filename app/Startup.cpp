@@ -16,7 +16,7 @@
 #include "Unit_Zastav.h"
 #include "input/Vvod.h"
 #include "picture/Unit3.h"
-#include "platform/Canvas.h"
+#include "imaging/Canvas.h"
 #include "platform/Console.h"
 #include "platform/Heap.h"
 #include "platform/RuntimeDir.h"

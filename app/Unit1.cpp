@@ -29,7 +29,7 @@
 #include "widgets/WindowCentring.h"
 #include "text/Captions.h"
 #include "seepage/DamInput.h"
-#include "calc/DamFile.h"
+#include "datafiles/DamFile.h"
 #include "platform/FileIn.h"
 #include "platform/FileOut.h"
 #include "report/DamReport.h"

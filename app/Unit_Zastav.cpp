@@ -11,7 +11,7 @@
 #include <QThread>
 #include <QWindow>
 
-#include "platform/Jpeg.h"
+#include "imaging/Jpeg.h"
 #include "widgets/FixedSize.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "graph/Grfunc.h"
 #include "seepage/DamInput.h"
 #include "picture/Section.h"
-#include "platform/Canvas.h"
+#include "imaging/Canvas.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "calc/StudyArgs.h"
 #include "seepage/DamInput.h"
 #include "studies/MonteCarlo.h"
 #include "studies/OrderedMap.h"
@@ -26,7 +27,7 @@ studies::MonteCarloStudy MillionSamples() {
     study.base = DefaultDam();
     study.count = 1'000'000;
     study.seed = 1;
-    studies::ParseVariations("BodyK=lognormal:10:3,Layer1K=lognormal:10:3", study.vary);
+    ParseVariations("BodyK=lognormal:10:3,Layer1K=lognormal:10:3", study.vary);
     study.exceed = {{4, 30}};
     return study;
 }

@@ -6,9 +6,11 @@
 #include <map>
 
 #include "CalcStatus.h"
-#include "NumberArg.h"
-#include "UserText.h"
+#include "datafiles/NumberArg.h"
+#include "datafiles/UserText.h"
 #include "seepage/DamInput.h"
+#include "studies/MonteCarlo.h"
+#include "studies/OrderedMap.h"
 
 namespace {
 
@@ -18,6 +20,10 @@ constexpr unsigned kAllModes = kDamModes | kModeBatch;
 constexpr unsigned kFemModes = kModeSingle | kModeBatch | kModeSweep;
 constexpr int kMinPoints = 2, kMaxPoints = 100000;
 constexpr int kMinWindow = 100, kMaxWindow = 10000;
+// The help's texts state these ranges in words; a change of a limit must reach them.
+static_assert(studies::kMaxThreads == 256, "--threads' help says 1…256");
+static_assert(studies::kMaxMonteCarloSamples == 10'000'000, "--monte-carlo's help says 1…10000000");
+static_assert(kMaxPoints == 100000 && kMaxSweepValues == 100'000, "--points' and --sweep's help say 100000");
 
 const OptionEntry *FindOption(std::string_view name) {
     for (const OptionEntry &entry : CalcOptionTable())
@@ -255,7 +261,9 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             o.dam.DamType = DamTypeFromNumber(*type);
         } else if (n == "points") {
             const auto points = ReadWhole(v, kMinPoints, kMaxPoints);
-            if (!points) return "--points " + Quoted(v) + ": число точек должно быть целым числом от 2 до 100000";
+            if (!points)
+                return "--points " + Quoted(v) + ": число точек должно быть целым числом от " + std::to_string(kMinPoints) +
+                       " до " + std::to_string(kMaxPoints);
             o.points = *points;
         } else if (n == "size") {
             const std::size_t x = v.find('x');
@@ -276,12 +284,15 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             if (!(*number > 0)) return "значение " + Dashed(entry) + " должно быть больше нуля";
             (n == "fem-size" ? o.femSettings.elementSize : o.femSettings.extent) = *number;
         } else if (n == "threads") {
-            const auto threads = ReadWhole(v, 1, 256);
-            if (!threads) return "--threads " + Quoted(v) + ": число потоков должно быть целым числом от 1 до 256";
+            const auto threads = ReadWhole(v, 1, studies::kMaxThreads);
+            if (!threads)
+                return "--threads " + Quoted(v) + ": число потоков должно быть целым числом от 1 до " + std::to_string(studies::kMaxThreads);
             o.threads = *threads;
         } else if (n == "monte-carlo") {
-            const auto count = ReadWhole(v, 1, 10'000'000);
-            if (!count) return "--monte-carlo " + Quoted(v) + ": число испытаний должно быть целым числом от 1 до 10000000";
+            const auto count = ReadWhole(v, 1, static_cast<int>(studies::kMaxMonteCarloSamples));
+            if (!count)
+                return "--monte-carlo " + Quoted(v) + ": число испытаний должно быть целым числом от 1 до " +
+                       std::to_string(studies::kMaxMonteCarloSamples);
             o.monteCarlo = static_cast<std::uint64_t>(*count);
         } else if (n == "seed") {
             const auto seed = ReadWhole64(v);
@@ -302,13 +313,12 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             if (v.empty()) return "у " + Dashed(entry) + " пустое имя файла";
             (n == "picture" ? o.picture : n == "out" ? o.out : n == "batch" ? o.batch : o.samples) = v;
         } else {
-            for (const InputField &f : kInputFields) {
-                if (n != f.name) continue;
+            if (const InputField *f = FindInputField(n)) {
                 std::string why;
                 const auto number = ReadNumber(v, why);
                 if (!number) return "значение " + Dashed(entry) + ": " + why;
-                o.dam.*f.member = *number;
-                o.inputsGiven.insert(f.name);
+                o.dam.*f->member = *number;
+                o.inputsGiven.insert(f->name);
             }
         }
     }

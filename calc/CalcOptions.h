@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FemColumns.h"
+#include "FemFigures.h"
 #include "Sweep.h"
 #include "seepage/DamParams.h"
 

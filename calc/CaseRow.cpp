@@ -9,6 +9,10 @@ std::string NoPictureWarning(const std::string &fault) {
 }
 
 void RunCase(CaseRow &row, bool asStored) {
+    // A row read into again keeps nothing of what it computed before.
+    row.computed = row.extentsKnown = false;
+    row.res = SeepageResults{};
+    row.fem.reset();
     if (!row.inputsKnown) return;
     std::string message;
     switch (studies::RunDam(row.dam, row.res, asStored, message)) {

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "FemColumns.h"
+#include "FemFigures.h"
+#include "datafiles/DamCase.h"
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
 #include "studies/DamRun.h"
@@ -13,19 +14,18 @@
 // The warning that a computed dam has no picture, from the fault of its extents.
 std::string NoPictureWarning(const std::string &fault);
 
-struct CaseRow {
-    std::int64_t number = 0;  // the CSV line of the case, or the index of a sweep value
-    bool inputsKnown = true;  // false when a cell could not be read
+// The row as read (its status: empty when fully computed; otherwise the warning, fault or cell
+// error), and what computing it gave.
+struct CaseRow : DamCase {
     bool computed = false;    // the five results are known
     bool extentsKnown = false;
-    DamParams dam;
     SeepageResults res;
-    std::string status;  // empty when fully computed; otherwise the warning, fault or cell error
     std::optional<FemFigures> fem;  // the finite element check, when it was asked for and run
     std::string text;  // the row as output, made on the thread that computed it
 };
 
-// Computes the row's dam, if its cells were read, and records the outcome in the row.
+// Computes the row's dam, if its cells were read, and records the outcome in the row (what it
+// held from an earlier computation goes first).
 void RunCase(CaseRow &row, bool asStored);
 
 // The picture extents, which a dam too large to draw computes without.

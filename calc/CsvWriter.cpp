@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "Csv.h"
+#include "datafiles/Csv.h"
 #include "FemColumns.h"
-#include "UserText.h"
+#include "datafiles/UserText.h"
 #include "platform/NumText.h"
 
 namespace {

@@ -4,29 +4,36 @@
 #include <cmath>
 #include <cstdio>
 
-#include "FemColumns.h"
-#include "UserText.h"
 #include "platform/NumText.h"
 
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : ValidUtf8(text)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
+namespace {
 
-// JSON has no inf or nan; a value that is none of its numbers is unknown.
-std::string JsonNumber(double v) { return std::isfinite(v) ? numtext::ExactText(v) : "null"; }
+struct Figure {
+    const char *name;
+    double FemFigures::*member;
+};
+
+const Figure kFigures[] = {
+    {"QBody", &FemFigures::QBody},           {"QFound", &FemFigures::QFound},
+    {"QTotal", &FemFigures::QTotal},         {"QIn", &FemFigures::QIn},
+    {"QOut", &FemFigures::QOut},             {"QSeepageFace", &FemFigures::QSeepageFace},
+    {"ExitHeight", &FemFigures::ExitHeight}, {"elementSize", &FemFigures::elementSize},
+    {"domainLeft", &FemFigures::domainLeft}, {"domainRight", &FemFigures::domainRight},
+    {"transition", &FemFigures::transition}, {"massBalanceError", &FemFigures::massBalanceError},
+};
+
+struct Count {
+    const char *name;
+    int FemFigures::*member;
+};
+
+const Count kCounts[] = {
+    {"nodeCount", &FemFigures::nodeCount},
+    {"elementCount", &FemFigures::elementCount},
+    {"iterations", &FemFigures::iterations},
+};
+
+}  // namespace
 
 std::string JsonRow(const CaseRow &row, bool fem) {
     std::string out = "{\"case\":" + std::to_string(row.number);
@@ -52,6 +59,21 @@ std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std:
     out += ",\"plausibility\":" + (plausibility.empty() ? std::string("null") : JsonString(plausibility));
     if (!femJson.empty()) out += ",\"fem\":" + femJson;
     return out + "}\n";
+}
+
+std::string FemJson(const SeepageResults &res, const FemFigures &fem) {
+    if (!fem.error.empty()) return "{\"error\":" + JsonString(fem.error) + "}";
+    std::string out = "{";
+    for (const Figure &f : kFigures) out += JsonString(f.name) + ":" + JsonNumber(fem.*f.member) + ",";
+    for (const Count &c : kCounts) out += JsonString(c.name) + ":" + std::to_string(fem.*c.member) + ",";
+    out += "\"differencePercent\":{";
+    for (const FemCompared &c : kFemCompared)
+        out += std::string(&c == kFemCompared ? "" : ",") + JsonString(c.name) + ":" +
+               JsonNumber(PercentDifference(fem.*c.fem, res.*c.closed));
+    out += "},\"phreatic\":[";
+    for (std::size_t i = 0; i < fem.phreatic.size(); ++i)
+        out += std::string(i ? "," : "") + "{\"x\":" + JsonNumber(fem.phreatic[i].x) + ",\"y\":" + JsonNumber(fem.phreatic[i].y) + "}";
+    return out + "]}";
 }
 
 std::string CurveJson(const std::vector<seepage::CurvePoint> &points) {

@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "CaseRow.h"
+#include "FemFigures.h"
+#include "datafiles/Json.h"
 #include "seepage/Seepage.h"
-
-// A JSON string of the text, always valid UTF-8 (invalid bytes become U+FFFD).
-std::string JsonString(std::string_view text);
-
-// A number exact to the last bit, or null for one that JSON cannot hold (inf, nan).
-std::string JsonNumber(double v);
 
 // One dam of a batch or a sweep as a JSON object; numbers exact, unknown values null.
 std::string JsonRow(const CaseRow &row, bool fem = false);
@@ -22,5 +18,9 @@ std::string JsonRow(const CaseRow &row, bool fem = false);
 // object "fem" when it is given.
 std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning,
                         const std::string &plausibility, const std::string &femJson = {});
+
+// The object "fem": every figure of the check, the phreatic line and the differences in per cent
+// (null where the closed-form value is 0); {"error": …} when the check was not done.
+std::string FemJson(const SeepageResults &res, const FemFigures &fem);
 
 std::string CurveJson(const std::vector<seepage::CurvePoint> &points);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NumberArg.h"
-#include "UserText.h"
+#include "datafiles/NumberArg.h"
+#include "datafiles/UserText.h"
 
 namespace {
 
@@ -48,9 +48,7 @@ std::optional<std::string> ParseSweep(std::string_view text, SweepRange &range) 
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos) return usage;
     const std::string_view name = text.substr(0, eq);
-    range.field = nullptr;
-    for (const InputField &f : kInputFields)
-        if (name == f.name) range.field = &f;
+    range.field = FindInputField(name);
     if (!range.field) return "неизвестный параметр " + Quoted(name) + "; " + usage;
     std::string_view rest = text.substr(eq + 1);
     double bounds[3];

@@ -7,15 +7,17 @@
 #include <new>
 
 #include "CalcOptions.h"
-#include "CaseReader.h"
+#include "datafiles/CaseReader.h"
 #include "CaseRow.h"
 #include "CurveTable.h"
 #include "CsvWriter.h"
+#include "FemColumns.h"
 #include "JsonWriter.h"
 #include "seepage/Plausibility.h"
-#include "NumberArg.h"
+#include "datafiles/NumberArg.h"
 #include "RowWriter.h"
-#include "UserText.h"
+#include "StudyArgs.h"
+#include "datafiles/UserText.h"
 #include "platform/FileIn.h"
 #include "platform/FileOut.h"
 #include "platform/NumText.h"
@@ -97,6 +99,11 @@ public:
         }
         if (auto problem = PrepareStudy()) return Usage(*problem);
         if (auto problem = PreparePlot()) return Usage(*problem);
+        // The drawing and the check live apart from the computation, loaded only by the runs that use them.
+        if (io_.load && (o_.fem || !o_.picture.empty() || !o_.report.empty() || !o_.plot.empty()))
+            if (const std::string failure = io_.load(); !failure.empty()) return Report(kCalcNoMemory, "error", failure);
+        if (o_.fem && !io_.fem)
+            return Report(kCalcNoMemory, "error", "Проверка МКЭ не может быть выполнена без графической части программы");
         if (!o_.plot.empty() && !io_.plot)
             return Report(kCalcFileError, "error", "График не может быть построен без графической части программы");
         // The targets are prepared before anything is computed: a directory, a missing folder or
@@ -190,7 +197,7 @@ private:
         study_.threads = o_.threads;
         study_.asStored = o_.asStored;
         if (o_.vary.empty()) return std::string("--monte-carlo задается вместе с --vary ИМЯ=РАСПР[,…]");
-        if (auto problem = studies::ParseVariations(o_.vary, study_.vary, ReadNumber))
+        if (auto problem = ParseVariations(o_.vary, study_.vary))
             return "--vary " + Quoted(o_.vary) + ": " + *problem;
         for (const studies::Variation &v : study_.vary)
             if (o_.inputsGiven.count(v.field->name))
@@ -198,7 +205,7 @@ private:
         if (!o_.exceed.empty()) {
             for (const std::string &part : SplitList(o_.exceed)) {
                 studies::ExceedQuery q;
-                if (auto problem = studies::ParseExceed(part, q, ReadNumber))
+                if (auto problem = ParseExceed(part, q))
                     return "--exceed " + Quoted(part) + ": " + *problem;
                 study_.exceed.push_back(q);
             }
@@ -328,7 +335,7 @@ private:
             if (!plausibility.empty()) io_.err.Write(plausibility + "\n");
             return kCalcOk;
         }
-        const FemFigures fem = RunFem(o_.dam, o_.femSettings);
+        const FemFigures fem = io_.fem(o_.dam, o_.femSettings);
         if (o_.json) Output().Write(ResultsJson(res, extentsKnown, warning, plausibility, FemJson(res, fem)));
         else Output().Write(HumanResults(res) + (fem.error.empty() ? FemHumanTable(res, fem) : std::string()));
         if (!warning.empty()) io_.err.Write(warning + "\n");
@@ -363,11 +370,12 @@ private:
     };
 
     // Computes one row, with its finite element check when asked; runs on any thread.
-    static void ComputeRow(CaseRow &row, bool asStored, bool fem, const FemSettings &femSettings) {
+    // `fem` is null when no check was asked for.
+    static void ComputeRow(CaseRow &row, bool asStored, const FemFn *fem, const FemSettings &femSettings) {
         RunCase(row, asStored);
         if (!fem || !row.computed) return;
         try {
-            row.fem = RunFem(row.dam, femSettings);
+            row.fem = (*fem)(row.dam, femSettings);
         } catch (const std::bad_alloc &) {
             // The check's memory is all freed by now: this row says so and the rest go on.
             row.fem = FemFigures{};
@@ -429,10 +437,14 @@ private:
         const RowsOpen rowsOpen{openRows_};
         // Rows are read, computed on every thread and written in file order, a bounded number
         // in flight at once, so that memory stays flat however long the file is.
-        const bool asStored = o_.asStored, fem = o_.fem;
+        const bool asStored = o_.asStored;
+        const FemFn *fem = o_.fem ? &io_.fem : nullptr;
         const FemSettings femSettings = o_.femSettings;
         const bool written = studies::OrderedStream<CaseRow>(
-            [&cases](CaseRow &row) { return cases.Next(row); },
+            [&cases](CaseRow &row) {
+                row = CaseRow{};  // what a reused row computed before goes
+                return cases.Next(row);
+            },
             [asStored, fem, femSettings, &writer](CaseRow &row) {
                 ComputeRow(row, asStored, fem, femSettings);
                 row.text = writer.Body(row);
@@ -465,7 +477,7 @@ private:
             row.number = static_cast<std::int64_t>(i + 1);
             row.dam = o_.dam;
             row.dam.*o_.sweep.field->member = o_.sweep.Value(i);
-            ComputeRow(row, o_.asStored, o_.fem, o_.femSettings);
+            ComputeRow(row, o_.asStored, o_.fem ? &io_.fem : nullptr, o_.femSettings);
             row.text = writer.Body(row);
             return row;
         };
@@ -616,9 +628,10 @@ int RunCalc(const std::vector<std::string> &args, CalcIo &io) {
     }
 }
 
-CalcRun RunCalc(const std::vector<std::string> &args, const ProgressFn &progress) {
+CalcRun RunCalc(const std::vector<std::string> &args, const ProgressFn &progress, const FemFn &fem) {
     StringSink out, err;
     CalcIo io{out, err, progress, {}, {}};
+    io.fem = fem;
     const int status = RunCalc(args, io);
     return {status, out.Text(), err.Text()};
 }

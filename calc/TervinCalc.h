@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CalcStatus.h"
+#include "FemFigures.h"
 #include "PlotData.h"
 #include "TextSink.h"
 #include "seepage/DamParams.h"
@@ -25,6 +26,13 @@ using ReportFn = std::function<std::string(const DamParams &dam, const SeepageRe
 // The plot's picture file (PNG or BMP) as bytes. May throw std::bad_alloc.
 using PlotFn = std::function<std::string(const PlotData &plot)>;
 
+// The finite element check of a computed dam (x in metres from the body's upstream toe); a refusal
+// or failure of the check is the Russian text in `error`. Runs on any thread. May throw std::bad_alloc.
+using FemFn = std::function<FemFigures(const DamParams &dam, const FemSettings &settings)>;
+// Makes the pictures, plots, reports and the check ready before a run that needs them; the Russian
+// reason when they cannot be had, else empty.
+using LoadFn = std::function<std::string()>;
+
 struct CalcIo {
     TextSink &out;  // standard output
     TextSink &err;  // standard error
@@ -33,6 +41,8 @@ struct CalcIo {
     PlotFn plot = {};   // empty where no plot can be drawn
     ReportFn report = {};  // empty where no report can be drawn
     int stdoutFd = -1;     // the descriptor behind `out`, -1 where it is none (a string)
+    FemFn fem = {};        // empty where no check can be run
+    LoadFn load = {};      // empty where everything given is ready
 };
 
 // Runs the command with its arguments (UTF-8, without the program's name) and returns its exit
@@ -40,10 +50,10 @@ struct CalcIo {
 // files are written whole or not at all. Standard output is checked to the last byte.
 int RunCalc(const std::vector<std::string> &args, CalcIo &io);
 
-// The same, with what it prints collected in strings (no pictures).
+// The same, with what it prints collected in strings (no pictures; the check when `fem` is given).
 struct CalcRun {
     int status = kCalcOk;
     std::string out;
     std::string err;
 };
-CalcRun RunCalc(const std::vector<std::string> &args, const ProgressFn &progress = {});
+CalcRun RunCalc(const std::vector<std::string> &args, const ProgressFn &progress = {}, const FemFn &fem = {});

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/Canvas.h"
+#include "imaging/Canvas.h"
 #include "render/Plot.h"
 #include "render/PlotMap.h"
 

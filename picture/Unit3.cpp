@@ -18,7 +18,7 @@
 #include "FemRun.h"
 #include "Section.h"
 #include "graph/Grfunc.h"
-#include "platform/Bitmap.h"
+#include "imaging/Bitmap.h"
 #include "platform/FileIn.h"
 #include "platform/FileOut.h"
 #include <QAction>

@@ -1,6 +1,9 @@
 // Heap settings of the C library, where it has them (glibc).
 #include "Heap.h"
 
+// Any C library header defines __GLIBC__; without one the test below never holds.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

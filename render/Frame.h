@@ -3,7 +3,7 @@
 
 #include <QSize>
 
-#include "platform/Canvas.h"
+#include "imaging/Canvas.h"
 #include "render/Plot.h"
 #include "render/PlotMap.h"
 

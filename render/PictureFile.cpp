@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "platform/Bitmap.h"
+#include "imaging/Bitmap.h"
 #include "render/Section.h"
 
 std::optional<PictureFormat> PictureFormatOfName(const QString &path) {

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-#include "platform/Canvas.h"
+#include "imaging/Canvas.h"
 #include "render/PlotMap.h"
 
 struct PlotTexts {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <cstdint>
 
 // The seven dam types, numbered as the input form's buttons; None before any choice. A number
@@ -89,6 +90,13 @@ inline constexpr std::array<InputField, kInputCount> kInputFields{{
     {"CutoffK", &DamParams::CutoffK, 0.07},
 }};
 
+// The input that the command line, batch files and studies call `name` (as kInputFields names
+// it, case and all), or nullptr.
+constexpr const InputField *FindInputField(std::string_view name) {
+    for (const InputField &f : kInputFields)
+        if (name == f.name) return &f;
+    return nullptr;
+}
 
 // Whether field n (1..19) of the input form is shown for a dam type.
 bool FieldVisibleForType(int field, DamType type);

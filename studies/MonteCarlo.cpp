@@ -7,74 +7,15 @@
 #include <stdexcept>
 
 #include "OrderedMap.h"
-#include "QuotedText.h"
 
 namespace studies {
 namespace {
 
-const InputField *FindInput(std::string_view name) {
-    for (const InputField &f : kInputFields)
-        if (name == f.name) return &f;
-    return nullptr;
-}
-
 std::size_t InputIndex(const InputField *field) { return static_cast<std::size_t>(field - kInputFields.data()); }
-
-std::string ResultNames() {
-    std::string names;
-    for (std::size_t k = 0; k < kStudyResultCount; ++k) names += (k ? ", " : "") + std::string(StudyResult(k).name);
-    return names;
-}
 
 }  // namespace
 
 const ResultField &StudyResult(std::size_t k) { return kResultFields.at(k); }
-
-std::optional<std::string> ParseVariations(std::string_view text, std::vector<Variation> &out,
-                                           const NumberReader &readNumber) {
-    const std::string usage = std::string("изменяемые параметры задаются как ИМЯ=РАСПРЕДЕЛЕНИЕ[,ИМЯ=РАСПРЕДЕЛЕНИЕ…], "
-                                          "где ИМЯ — один из девятнадцати параметров, а РАСПРЕДЕЛЕНИЕ — ") +
-                              kDistributionForms;
-    std::vector<Variation> read = out;
-    // Numbers are written with a point, so a comma only ever separates the items.
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view item = text.substr(start, comma - start);
-        const std::size_t eq = item.find('=');
-        if (eq == std::string_view::npos) return usage;
-        const std::string_view name = item.substr(0, eq);
-        Variation v;
-        v.field = FindInput(name);
-        if (!v.field) return "неизвестный параметр " + QuotedText(name) + "; " + usage;
-        for (const Variation &earlier : read)
-            if (earlier.field == v.field) return "параметр " + std::string(v.field->name) + " задан дважды";
-        if (auto problem = ParseDistribution(item.substr(eq + 1), v.dist, readNumber))
-            return std::string(v.field->name) + ": " + *problem;
-        read.push_back(v);
-        if (comma == text.size()) break;
-        start = comma + 1;
-    }
-    out = std::move(read);
-    return std::nullopt;
-}
-
-std::optional<std::string> ParseExceed(std::string_view text, ExceedQuery &out, const NumberReader &readNumber) {
-    const std::string usage = "порог задается как ИМЯ>ЗНАЧЕНИЕ, где ИМЯ — один из результатов " + ResultNames();
-    const std::size_t gt = text.find('>');
-    if (gt == std::string_view::npos) return usage;
-    const std::string_view name = text.substr(0, gt);
-    ExceedQuery q;
-    bool found = false;
-    for (std::size_t k = 0; k < kStudyResultCount && !found; ++k)
-        if (name == StudyResult(k).name) q.result = k, found = true;
-    if (!found) return "неизвестный результат " + QuotedText(name) + "; " + usage;
-    std::string problem;
-    const auto value = readNumber(text.substr(gt + 1), problem);
-    if (!value) return problem;
-    q.threshold = *value;
-    out = q;
-    return std::nullopt;
-}
 
 std::optional<std::string> CheckMonteCarlo(const MonteCarloStudy &study) {
     if (!IsKnownType(study.base.DamType)) return "тип плотины должен быть целым числом от 1 до 7";

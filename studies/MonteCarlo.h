@@ -36,11 +36,6 @@ struct Variation {
     Distribution dist;
 };
 
-// Reads NAME=DIST[,NAME=DIST…] (NAME one of the nineteen inputs of kInputFields) and appends to
-// `out`; a name already in `out` is an error, so that several texts can be read into one list.
-// Returns the Russian error text; `out` is unchanged then.
-std::optional<std::string> ParseVariations(std::string_view text, std::vector<Variation> &out,
-                                           const NumberReader &readNumber = ReadPlainNumber);
 
 // The probability that a result exceeds a value.
 struct ExceedQuery {
@@ -48,9 +43,6 @@ struct ExceedQuery {
     double threshold = 0;
 };
 
-// Reads NAME>VALUE, NAME one of the five results; returns the Russian error text.
-std::optional<std::string> ParseExceed(std::string_view text, ExceedQuery &out,
-                                       const NumberReader &readNumber = ReadPlainNumber);
 
 struct MonteCarloStudy {
     DamParams base;                // the dam every sample starts from (type and nineteen inputs)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/TervinCalc.h"
+#include "cli/CalcModule.h"
 
 namespace calctest {
 
@@ -25,8 +26,9 @@ inline std::vector<std::string> Args(const std::string &line) {
     return args;
 }
 
-inline CalcRun CalcLine(const std::string &line) { return RunCalc(Args(line)); }
-inline CalcRun Calc(const std::vector<std::string> &args) { return RunCalc(args); }
+// The engine with the module's finite element check, as the executable runs it.
+inline CalcRun Calc(const std::vector<std::string> &args) { return RunCalc(args, {}, TervinCalcModule()->fem); }
+inline CalcRun CalcLine(const std::string &line) { return Calc(Args(line)); }
 
 inline std::string ReadAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);

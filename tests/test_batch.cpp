@@ -13,11 +13,11 @@
 
 #include "CalcTestRun.h"
 #include "SemicolonFiles.h"
-#include "calc/CaseReader.h"
-#include "calc/Csv.h"
+#include "datafiles/CaseReader.h"
+#include "datafiles/Csv.h"
 #include "calc/CurveTable.h"
 #include "calc/Sweep.h"
-#include "calc/UserText.h"
+#include "datafiles/UserText.h"
 #include "seepage/DamInput.h"
 #include "platform/NumText.h"
 
@@ -261,7 +261,7 @@ TEST(Batch, SemicolonFilesHaveDecimalCommas) {
         });
         CaseReader reader(csv);
         std::optional<FileProblem> problem = reader.ReadHeader();
-        CaseRow row;
+        DamCase row;
         if (!problem && !reader.Next(row)) problem = reader.Problem();
         if (t.status) {
             ASSERT_TRUE(problem);

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "CalcTestRun.h"
-#include "calc/Csv.h"
+#include "datafiles/Csv.h"
 #include "calc/Sweep.h"
-#include "calc/UserText.h"
+#include "datafiles/UserText.h"
 #include "platform/NumText.h"
 #include "text/Version.h"
 

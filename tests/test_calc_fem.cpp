@@ -11,7 +11,7 @@
 #include <string>
 
 #include "CalcTestRun.h"
-#include "calc/Csv.h"
+#include "datafiles/Csv.h"
 
 namespace {
 

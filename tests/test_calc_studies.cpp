@@ -11,7 +11,7 @@
 
 #include "CalcTestRun.h"
 #include "calc/CalcOptions.h"
-#include "calc/Csv.h"
+#include "datafiles/Csv.h"
 
 namespace {
 
@@ -188,6 +188,27 @@ TEST(CalcMonteCarlo, CommandLineProblems) {
         EXPECT_EQ(run.status, kCalcUsage);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_TRUE(JsonObject(run.out).contains("error")) << run.out;
+    }
+}
+
+// What the user wrote in --vary and --exceed is quoted as in every other message: control
+// characters escaped, invalid UTF-8 replaced, so that the terminal shows what was typed.
+TEST(CalcMonteCarlo, VaryAndExceedQuoteAsEveryMessage) {
+    const struct {
+        std::vector<std::string> args;
+        const char *quoted;
+    } cases[] = {
+        {{"--monte-carlo", "10", "--vary", "Body\x1B[2JK=normal:1:1"}, "неизвестный параметр «Body\\x1B[2JK»"},
+        {{"--monte-carlo", "10", "--vary", "BodyK=norm\tal:1:1"}, "неизвестное распределение «norm\\tal»"},
+        {{"--monte-carlo", "10", "--vary", "BodyK=normal:1\n:1"}, "«1\\n» не является числом"},
+        {{"--monte-carlo", "10", "--vary", "BodyK=normal:1:1", "--exceed", "Q\xFFTotal>1"}, "неизвестный результат «Q\xEF\xBF\xBDTotal»"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quoted);
+        const CalcRun run = calctest::Calc(c.args);
+        EXPECT_EQ(run.status, kCalcUsage);
+        EXPECT_NE(run.err.find(c.quoted), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find_first_of("\x1B\t"), std::string::npos) << run.err;
     }
 }
 

@@ -23,7 +23,7 @@
 #include "ModalDriver.h"
 #include "SemicolonFiles.h"
 #include "app/Unit1.h"
-#include "calc/DamFile.h"
+#include "datafiles/DamFile.h"
 #include "report/DamReport.h"
 #include "seepage/DamInput.h"
 #include "text/InputCaptions.h"

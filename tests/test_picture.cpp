@@ -23,7 +23,7 @@
 #include "seepage/DamInput.h"
 #include "picture/Section.h"
 #include "picture/Unit3.h"
-#include "platform/Bitmap.h"
+#include "imaging/Bitmap.h"
 #include "render/PictureFile.h"
 #include <QAction>
 #include <QClipboard>

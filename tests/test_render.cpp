@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/Canvas.h"
+#include "imaging/Canvas.h"
 #include "platform/NumText.h"
 #include "render/Clip.h"
 #include "render/FemOverlay.h"

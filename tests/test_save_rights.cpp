@@ -16,7 +16,7 @@
 #include "PictureFixture.h"
 #include "Unprivileged.h"
 #include "app/Unit1.h"
-#include "calc/DamFile.h"
+#include "datafiles/DamFile.h"
 #include "input/Vvod.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "studies/MonteCarlo.h"
 #include "studies/OrderedMap.h"
 #include "studies/PortableMath.h"
-#include "studies/QuotedText.h"
+#include "calc/StudyArgs.h"
 
 using namespace studies;
 
@@ -310,7 +310,7 @@ TEST(Distribution, BadTextIsToldInRussian) {
         {"lognormal:10:1e300", "у распределения lognormal такой разброс, что испытания выходят за пределы чисел"},
         {"lognormal:1e-300:1e10", "у распределения lognormal такой разброс"},
         {"normal:1e308:1e308", "у распределения normal такой разброс"},
-        {"gau\xFF\x1B[2J:1:2", "неизвестное распределение «gau\xEF\xBF\xBD\xEF\xBF\xBD[2J»"},
+        {"gau\xFF\x1B[2J:1:2", "неизвестное распределение «gau\xEF\xBF\xBD\\x1B[2J»"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -321,18 +321,6 @@ TEST(Distribution, BadTextIsToldInRussian) {
         EXPECT_EQ(problem->rfind(c.message, 0), 0u) << *problem;
         EXPECT_EQ(d.a, 42);  // left as it was
     }
-}
-
-TEST(Distribution, NumbersCanBeReadByTheCallersGrammar) {
-    Distribution d;
-    const NumberReader comma = [](std::string_view text, std::string &problem) -> std::optional<double> {
-        if (text == "1,5") return 1.5;
-        problem = "не то";
-        return std::nullopt;
-    };
-    ASSERT_FALSE(ParseDistribution("normal:1,5:1,5", d, comma));
-    EXPECT_EQ(d.b, 1.5);
-    EXPECT_EQ(ParseDistribution("normal:1,5:2", d, comma), "не то");
 }
 
 TEST(Distribution, DrawsByTheInverseDistributionFunction) {
@@ -630,12 +618,4 @@ TEST(MonteCarlo, TheCallbackCanStopTheStudy) {
         EXPECT_EQ(s.samples, 10u);
         EXPECT_EQ(s.results[2].count, 10u);
     }
-}
-
-TEST(QuotedText, KeepsMessagesValidAndShort) {
-    EXPECT_EQ(QuotedText("BodyК"), "«BodyК»");
-    EXPECT_EQ(QuotedText("a\nb\xC0\xAF"), "«a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD»");
-    EXPECT_EQ(QuotedText("\xED\xA0\x80"), "«\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD»");  // a surrogate
-    EXPECT_EQ(QuotedText(std::string(61, 'x')), "«" + std::string(60, 'x') + "…»");
-    EXPECT_EQ(QuotedText(std::string(60, 'x')), "«" + std::string(60, 'x') + "»");
 }

@@ -25,10 +25,10 @@
 #include "app/Unit_Zastav.h"
 #include "input/Vvod.h"
 #include "widgets/Controls.h"
-#include "platform/Jpeg.h"
+#include "imaging/Jpeg.h"
 #include "widgets/WindowCentring.h"
 #include "platform/NumText.h"
-#include "calc/DamFile.h"
+#include "datafiles/DamFile.h"
 #include <QClipboard>
 #include <QStyleHints>
 #include "text/Version.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "calc/CalcOptions.h"
-#include "calc/CaseReader.h"
-#include "calc/Csv.h"
+#include "datafiles/CaseReader.h"
+#include "datafiles/Csv.h"
 #include "calc/CurveTable.h"
 #include "calc/JsonWriter.h"
 #include "calc/RowWriter.h"
 #include "calc/TervinCalc.h"
-#include "calc/UserText.h"
+#include "datafiles/UserText.h"
 #include "seepage/DamInput.h"
 #include "platform/NumText.h"
 #include "seepage/Seepage.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CaseRow.h"
+#include "DamCase.h"
 #include "Csv.h"
 
 // A problem that stops the whole file, with its exit status.
@@ -26,7 +26,7 @@ public:
     // Reads and checks the header.
     std::optional<FileProblem> ReadHeader();
     // The next dam: true. False at the end of the file, or with Problem() set.
-    bool Next(CaseRow &row);
+    bool Next(DamCase &row);
     // Checks the next row's shape as Next does, without reading its cells: true while there is
     // one, false at the end of the file or with Problem() set.
     bool Skip();
@@ -35,7 +35,7 @@ public:
 private:
     bool Stop(int status, std::int64_t line, const std::string &message);
     bool NextRecord();
-    void ReadRow(CaseRow &row) const;
+    void ReadRow(DamCase &row) const;
 
     CsvReader &csv_;
     CsvRecord record_;

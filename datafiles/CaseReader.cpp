@@ -36,23 +36,22 @@ std::optional<FileProblem> CaseReader::ReadHeader() {
         else problem_ = FileProblem{6, "в файле нет строки заголовка"};
         return problem_;
     }
-    std::map<std::string, int> known{{"type", kTypeColumn}};
-    for (int i = 0; i < kInputCount; ++i) known[kInputFields[i].name] = i;
     std::map<int, bool> seen;
     for (const std::string &raw : record_.fields) {
         const std::string name = Trimmed(raw);
-        const auto it = known.find(name);
-        if (it == known.end()) return Stop(7, record_.line, "неизвестный столбец " + Quoted(name)), problem_;
-        if (seen[it->second]) return Stop(7, record_.line, "столбец " + Quoted(name) + " повторяется"), problem_;
-        seen[it->second] = true;
-        columns_.push_back(it->second);
+        const InputField *field = FindInputField(name);
+        if (!field && name != "type") return Stop(7, record_.line, "неизвестный столбец " + Quoted(name)), problem_;
+        const int column = field ? static_cast<int>(field - kInputFields.data()) : kTypeColumn;
+        if (seen[column]) return Stop(7, record_.line, "столбец " + Quoted(name) + " повторяется"), problem_;
+        seen[column] = true;
+        columns_.push_back(column);
         names_.push_back(name);
     }
     csv_.SetMaxFields(columns_.size());
     return std::nullopt;
 }
 
-bool CaseReader::Next(CaseRow &row) {
+bool CaseReader::Next(DamCase &row) {
     if (!NextRecord()) return false;
     ReadRow(row);
     return true;
@@ -74,8 +73,8 @@ bool CaseReader::NextRecord() {
     return true;
 }
 
-void CaseReader::ReadRow(CaseRow &row) const {
-    row = CaseRow{};
+void CaseReader::ReadRow(DamCase &row) const {
+    row = DamCase{};
     row.number = record_.line;
     SetDefaultInputs(row.dam);
     row.dam.DamType = DamType::Impervious;

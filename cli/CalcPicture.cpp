@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "imaging/Bitmap.h"
+#include "imaging/Canvas.h"
 #include "render/PictureFile.h"
 #include "render/Section.h"
 #include "report/DamReport.h"

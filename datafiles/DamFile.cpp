@@ -42,7 +42,7 @@ std::optional<std::string> ReadDamFileRows(const std::string &path, std::vector<
     };
     if (const auto problem = reader.ReadHeader()) return failure(problem->message);
     std::vector<DamFileRow> read;
-    for (CaseRow row; reader.Next(row);) {
+    for (DamCase row; reader.Next(row);) {
         if (!row.inputsKnown) return row.status;
         if (read.size() == kMostDamFileRows)
             return "строка " + std::to_string(row.number) + ": в файле больше " + std::to_string(kMostDamFileRows) +

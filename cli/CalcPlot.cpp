@@ -7,7 +7,7 @@
 #include <cmath>
 #include <new>
 
-#include "platform/Bitmap.h"
+#include "imaging/Bitmap.h"
 #include "platform/NumText.h"
 #include "render/Plot.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "PlotData.h"
+#include "calc/PlotData.h"
 
 // Window bounds with round tick values: five equal steps of 1, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten that
 // cover [lo, hi]; a single value gets a window around it.

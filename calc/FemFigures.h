@@ -1,0 +1,44 @@
+// The figures of one finite element check as plain data, with the names the outputs give them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "seepage/Seepage.h"
+
+// What --fem-size and --fem-extent ask for, m; 0 leaves the check's own default.
+struct FemSettings {
+    double elementSize = 0;
+    double extent = 0;  // both upstream and downstream
+};
+
+// The figures of one check, or the reason it could not be done; no mesh, so that a batch's
+// memory stays flat. Discharges in m3/day, lengths in m.
+struct FemFigures {
+    std::string error;  // empty when the check was done
+    double QBody = 0, QFound = 0, QTotal = 0, QIn = 0, QOut = 0, QSeepageFace = 0, ExitHeight = 0;
+    double elementSize = 0, domainLeft = 0, domainRight = 0, transition = 0, massBalanceError = 0;
+    int nodeCount = 0, elementCount = 0, iterations = 0;
+    std::vector<seepage::CurvePoint> phreatic;  // the line of pressure head 0, m
+};
+
+// The error of a row's check that ran out of memory; the rows after it go on.
+inline constexpr const char *kFemNoMemory = "Проверка МКЭ не выполнена: не хватило памяти";
+
+// The figures that both methods give, under the names the closed-form results have.
+struct FemCompared {
+    const char *name;
+    const char *caption;
+    double SeepageResults::*closed;
+    double FemFigures::*fem;
+};
+
+inline const FemCompared kFemCompared[] = {
+    {"ExitHeight", "Высота выхода на низовой откос, м", &SeepageResults::ExitHeight, &FemFigures::ExitHeight},
+    {"QBody", "Расход через тело плотины, м3/сут.", &SeepageResults::QBody, &FemFigures::QBody},
+    {"QFound", "Расход под телом плотины, м3/сут.", &SeepageResults::QFound, &FemFigures::QFound},
+    {"QTotal", "Общий расход, м3/сут.", &SeepageResults::QTotal, &FemFigures::QTotal},
+};
+
+// (fem − closed) / closed in per cent; NaN when the closed-form value is 0.
+double PercentDifference(double fem, double closed);

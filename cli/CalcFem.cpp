@@ -1,0 +1,35 @@
+// The finite element check of one dam, its failures in Russian.
+#include "CalcFem.h"
+
+#include "fem/FemCheck.h"
+
+FemFigures RunFem(const DamParams &dam, const FemSettings &settings) {
+    FemFigures f;
+    fem::FemOptions options;
+    options.elementSize = settings.elementSize;
+    options.upstreamExtent = settings.extent;
+    options.downstreamExtent = settings.extent;
+    try {
+        const fem::FemResult r = fem::CheckSection(dam, options);
+        f.QBody = r.QBody;
+        f.QFound = r.QFound;
+        f.QTotal = r.QTotal;
+        f.QIn = r.QIn;
+        f.QOut = r.QOut;
+        f.QSeepageFace = r.QSeepageFace;
+        f.ExitHeight = r.ExitHeight;
+        f.elementSize = r.elementSize;
+        f.domainLeft = r.domainLeft;
+        f.domainRight = r.domainRight;
+        f.transition = r.transition;
+        f.massBalanceError = r.massBalanceError;
+        f.nodeCount = r.nodeCount;
+        f.elementCount = r.elementCount;
+        f.iterations = r.iterations;
+        f.phreatic.reserve(r.phreatic.size());
+        for (const SectionPoint &p : r.phreatic) f.phreatic.push_back({p.x, p.y});
+    } catch (const fem::FemError &e) {
+        f.error = std::string("Проверка МКЭ не выполнена: ") + e.what();
+    }
+    return f;
+}
