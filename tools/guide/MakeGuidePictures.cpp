@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "platform/Canvas.h"
+#include "imaging/Canvas.h"
 #include "render/Section.h"
 #include "seepage/DamInput.h"
 #include "seepage/Seepage.h"
