@@ -229,7 +229,14 @@ TEST(CrossSection, NoTailwaterAtZeroAndNoFailureOnADegenerateCurve) {
     g.resize(800, 500);
     PrepareSectionFrame(g, r);
     DrawSection(g, d, r);
-    SUCCEED();
+    // The curve is its exit point alone: no chord of it (one that is not a number would run to the
+    // top row) reaches above the headwater, and the two verticals at the exit are drawn.
+    const QImage &img = g.Picture();
+    int blueAbove = 0;
+    for (int y = 0; y < g.Row(d.UpLevel) - 2; ++y)
+        for (int x = 0; x < img.width(); ++x) blueAbove += img.pixel(x, y) == kBlue;
+    EXPECT_EQ(blueAbove, 0);
+    EXPECT_GT(CountColour(img, kLime), 0);
 }
 
 TEST(CrossSection, TextLines) {

@@ -72,7 +72,8 @@ TEST(Render, ClipperTable) {
         }
     }
     EXPECT_TRUE(ClipSegment(m, -5, 8, 5, 20)->Empty());
-    ClipSegment(m, NAN, 1, 2, NAN);  // never fails
+    // A coordinate that is not a number lands on pixel 0 instead of making the conversion undefined.
+    EXPECT_EQ(ClipSegment(m, NAN, 1, 2, NAN), (PixelSegment{0, R(1), C(2), 0}));
 }
 
 // A polyline of length zero on the canvas itself marks nothing with a wide pen either.
