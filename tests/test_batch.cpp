@@ -1,4 +1,5 @@
 // Batch files, sweeps and the curve table of tervin-calc, against the computation dam by dam.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,6 +21,9 @@
 #include "calc/UserText.h"
 #include "seepage/DamInput.h"
 #include "platform/NumText.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -412,7 +416,7 @@ TEST(Curve, ANonFinitePointIsAFault) {
     dam.DownLevel = 1e9;
     SeepageResults res;
     Compute(dam, res);
-    EXPECT_THROW(CurveTable(dam, res, 7), SeepageError);
+    EXPECT_THAT([&] { CurveTable(dam, res, 7); }, ThrowsMessage<SeepageError>(StrEq("Invalid floating point operation")));
 }
 
 TEST(Curve, ThinningKeepsBothEnds) {

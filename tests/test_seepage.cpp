@@ -1,4 +1,5 @@
 // The computation against its worked examples, its faults and its limits.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,9 @@
 #include "seepage/DamInput.h"
 #include "seepage/Checked.h"
 #include "seepage/Seepage.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -233,14 +237,16 @@ TEST(Compute, ValuesBeforeAFaultKeepWhatTheyReceived) {
     res.QFound = 77;
     res.EntryHeight = 88;
     bool published = false;
-    EXPECT_THROW(Compute(dam, res, [&](const SeepageResults &) { published = true; }), SeepageError);
+    EXPECT_THAT([&] { Compute(dam, res, [&](const SeepageResults &) { published = true; }); },
+                ThrowsMessage<SeepageError>(StrEq("Invalid floating point operation")));
     EXPECT_FALSE(published);
     EXPECT_EQ(res.QFound, 0);         // cleared at the start
     EXPECT_GT(res.QBody, 5);          // the body search had finished
     EXPECT_EQ(res.EntryHeight, 88);   // never reached
 
     DamParams huge = Accepted(1, [](DamParams &d) { d.DamHeight = 1e10; });
-    EXPECT_THROW(Compute(huge, res, [&](const SeepageResults &) { published = true; }), SeepageError);
+    EXPECT_THAT([&] { Compute(huge, res, [&](const SeepageResults &) { published = true; }); },
+                ThrowsMessage<SeepageError>(StrEq("Размеры плотины слишком велики для построения рисунка!")));
     EXPECT_TRUE(published);  // the results were shown before the extents failed
 }
 

@@ -1,5 +1,6 @@
 // The studies: the ordered parallel map, the generator and its transforms, distributions read from
 // text, summary statistics and the Monte Carlo study as a whole.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,10 @@
 #include "studies/OrderedMap.h"
 #include "studies/PortableMath.h"
 #include "studies/QuotedText.h"
+
+using testing::StartsWith;
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 using namespace studies;
 
@@ -135,12 +140,13 @@ TEST(OrderedStream, InputsOfUnknownNumberComeBackInOrderWhateverTheThreads) {
 TEST(OrderedStream, AReadingFailureReachesTheCaller) {
     for (int threads : {1, 2}) {
         int produced = 0;
-        EXPECT_THROW(OrderedStream<int>([&](int &data) {
-            if (produced == 300) throw std::ios_base::failure("read");
-            data = produced++;
-            return true;
-        }, [](int &) {}, [](StreamItem<int> &) { return true; }, MapOptions{threads, 0}),
-                     std::ios_base::failure);
+        EXPECT_THAT([&] {
+            OrderedStream<int>([&](int &data) {
+                if (produced == 300) throw std::ios_base::failure("read");
+                data = produced++;
+                return true;
+            }, [](int &) {}, [](StreamItem<int> &) { return true; }, MapOptions{threads, 0});
+        }, ThrowsMessage<std::ios_base::failure>(StartsWith("read")));
     }
 }
 
@@ -181,12 +187,13 @@ TEST(OrderedMap, EmptyRunsAndThreadCounts) {
 
 TEST(OrderedMap, AConsumerExceptionReachesTheCaller) {
     for (int threads : {1, 2}) {
-        EXPECT_THROW(OrderedMap<int>(1000, [](std::size_t i) { return static_cast<int>(i); },
-                                     [](MapItem<int> &item) -> bool {
-                                         if (item.index == 500) throw std::logic_error("stop");
-                                         return true;
-                                     }, MapOptions{threads, 0}),
-                     std::logic_error);
+        EXPECT_THAT([&] {
+            OrderedMap<int>(1000, [](std::size_t i) { return static_cast<int>(i); },
+                            [](MapItem<int> &item) -> bool {
+                                if (item.index == 500) throw std::logic_error("stop");
+                                return true;
+                            }, MapOptions{threads, 0});
+        }, ThrowsMessage<std::logic_error>(StrEq("stop")));
     }
 }
 
@@ -479,7 +486,7 @@ TEST(MonteCarlo, RefusesAStudyThatCannotRun) {
             ASSERT_FALSE(ParseVariations(c.vary, study.vary));
         }
         EXPECT_EQ(CheckMonteCarlo(study), c.message);
-        EXPECT_THROW(RunMonteCarlo(study), std::invalid_argument);
+        EXPECT_THAT([&] { RunMonteCarlo(study); }, ThrowsMessage<std::invalid_argument>(StrEq(c.message)));
     }
     MonteCarloStudy twice = DefaultStudy(3, "BodyK=normal:1:1", 10);
     twice.vary.push_back(twice.vary[0]);
