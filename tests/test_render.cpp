@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "DefaultDam.h"
 #include "platform/Canvas.h"
 #include "platform/NumText.h"
 #include "render/Clip.h"
@@ -90,10 +91,7 @@ TEST(Render, ZeroLengthPolylineMarksNothing) {
 }
 
 TEST(Render, SectionPictureHasTheSizeAskedAndTheCurve) {
-    DamParams d;
-    SetDefaultInputs(d);
-    d.DamType = DamType::Pervious;
-    ASSERT_EQ(CompleteAndValidate(d), InputCheck::Ok);
+    DamParams d = testdam::AcceptedDam(3);
     SeepageResults r;
     Compute(d, r);
     const QImage img = DrawSectionPicture(d, r, QSize(640, 400));
