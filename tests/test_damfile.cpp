@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <cstring>
 
+#include "DefaultDam.h"
 #include "ModalDriver.h"
 #include "SemicolonFiles.h"
 #include "app/Unit1.h"
@@ -55,7 +56,7 @@ QByteArray Read(const QString &path) {
 bool SameBits(const DamParams &a, const DamParams &b) {
     if (a.DamType != b.DamType) return false;
     for (const InputField &f : kInputFields)
-        if (std::memcmp(&(a.*f.member), &(b.*f.member), sizeof(double)) != 0) return false;
+        if (std::memcmp(&(a.*f.member), &(b.*f.member), sizeof(double)) != 0) return false;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
     return true;
 }
 
@@ -165,7 +166,7 @@ TEST(DamFile, BadFilesChangeNothing) {
         EXPECT_TRUE(seen.text.contains(path)) << c.name;
         EXPECT_EQ(seen.icon, QMessageBox::Warning);
         EXPECT_TRUE(SameBits(app.dam, dam)) << c.name;
-        EXPECT_EQ(std::memcmp(&app.res, &res, sizeof res), 0) << c.name;
+        EXPECT_EQ(std::memcmp(&app.res, &res, sizeof res), 0) << c.name;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
         EXPECT_EQ(app.form1.Edits[2]->text(), field) << c.name;
         EXPECT_TRUE(app.state.CalcDone);
     }
@@ -426,9 +427,7 @@ TEST(DamReport, NeedsAComputation) {
 // tervin-calc writes the same report without a display, and pictures by their extension.
 TEST(DamReport, CommandLineWritesTheSameReportAndFormats) {
     QTemporaryDir dir;
-    DamParams dam;
-    SetDefaultInputs(dam);
-    dam.DamType = DamType::PerviousScreenCutoff;
+    DamParams dam = testdam::DefaultDam(7);
     Write(dir.filePath("d.csv"), QByteArray::fromStdString(DamFileText(dam)));
     App app;
     ASSERT_TRUE(app.form1.OpenDamFile(dir.filePath("d.csv")));

@@ -75,7 +75,7 @@ void Plot::Title(const QString &text) {
     p.drawText(QRectF(kLeft, 6, area_.width(), kTop - 12), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
-void Plot::Fill(const std::vector<std::pair<double, double>> &outline, QColor fill, QPen edge) {
+void Plot::Fill(const std::vector<std::pair<double, double>> &outline, QColor fill, const QPen &edge) {
     if (outline.size() < 3) return;
     QPolygonF poly;
     for (const auto &[x, y] : outline) poly << Map(x, y);

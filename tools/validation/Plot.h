@@ -42,7 +42,7 @@ public:
     void YTicks(std::vector<Tick> ticks) { yTicks_ = std::move(ticks); }
 
     // Drawing inside the plot area, clipped to it.
-    void Fill(const std::vector<std::pair<double, double>> &outline, QColor fill, QPen edge = QPen(Qt::NoPen));
+    void Fill(const std::vector<std::pair<double, double>> &outline, QColor fill, const QPen &edge = QPen(Qt::NoPen));
     void Line(const std::vector<std::pair<double, double>> &points, const QPen &pen);
     void Dot(double x, double y, QColor colour, double radius = 4);
     void Grid();
