@@ -62,7 +62,7 @@ private:
     QImage image_;
     std::unique_ptr<QPainter> painter_;
     QRectF area_;
-    double x0_, x1_, y0_, y1_, sx_, sy_;
+    double x0_, y0_, sx_, sy_;
     int legendTop_ = 0, noteTop_ = 0;
     QString xLabel_, yLabel_;
     std::vector<Tick> xTicks_, yTicks_;
