@@ -31,7 +31,7 @@ long StatusKiB(const std::string &key) {
 
 // Dams that compute in a step or two, so that the rows, not the computation, are measured.
 std::string MakeBatch(std::size_t rows) {
-    const std::string path = (std::filesystem::temp_directory_path() / ("tervin-bench-" + std::to_string(rows) + ".csv")).string();
+    std::string path = (std::filesystem::temp_directory_path() / ("tervin-bench-" + std::to_string(rows) + ".csv")).string();
     std::FILE *f = std::fopen(path.c_str(), "wb");
     std::fputs("type,UpLevel\n", f);
     for (std::size_t i = 0; i < rows; ++i) std::fputs(i % 2 ? "1,0.5002\n" : "1,0.5001\n", f);

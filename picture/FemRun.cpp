@@ -9,8 +9,8 @@
 
 namespace {
 
-FemRun::Outcome Check(DamParams dam, std::shared_ptr<std::atomic<bool>> cancel,
-                      std::shared_ptr<fem::FemProgress> progress) {
+FemRun::Outcome Check(DamParams dam, const std::shared_ptr<std::atomic<bool>> &cancel,
+                      const std::shared_ptr<fem::FemProgress> &progress) {
     FemRun::Outcome out;
     try {
         fem::FemOptions options;

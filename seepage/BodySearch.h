@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "seepage/BodyStepLength.h"
 #include "seepage/DamParams.h"
 
-// The step of the body search, m, and the longest search that is carried out.
-inline constexpr double kBodyStep = 0.0001;
+// The longest search that is carried out.
 inline constexpr std::int64_t kMaxBodySteps = 10'001'000;  // a head of just over 1000 m
 
 extern const char *const kHeadTooLargeMessage;

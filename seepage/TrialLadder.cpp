@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "BodySearch.h"
+#include "BodyStepLength.h"
 
 namespace seepage {
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "DefaultDam.h"
 #include "graph/Grfunc.h"
 #include "picture/Unit3.h"
 #include "seepage/DamInput.h"
@@ -20,10 +21,7 @@ inline int CountColour(const QImage &img, QRgb colour) {
 
 // A dam of the type with the input form's defaults (changed by `tweak`), completed and computed.
 struct Computed {
-    explicit Computed(int type, void (*tweak)(DamParams &) = nullptr) {
-        SetDefaultInputs(dam);
-        dam.DamType = DamTypeFromNumber(type);
-        if (tweak) tweak(dam);
+    explicit Computed(int type, void (*tweak)(DamParams &) = nullptr) : dam(testdam::DefaultDam(type, tweak)) {
         CompleteAndValidate(dam);
         Compute(dam, res);
     }

@@ -1,4 +1,5 @@
 // Batch files, sweeps and the curve table of tervin-calc, against the computation dam by dam.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "DefaultDam.h"
 #include "CalcTestRun.h"
 #include "SemicolonFiles.h"
 #include "datafiles/CaseReader.h"
@@ -20,6 +22,9 @@
 #include "datafiles/UserText.h"
 #include "seepage/DamInput.h"
 #include "platform/NumText.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -45,7 +50,7 @@ QJsonArray JsonArray(const std::string &text) {
 struct BatchFile {
     QTemporaryDir dir;
     std::string Write(const char *name, const std::string &text) {
-        const std::string path = dir.filePath(name).toStdString();
+        std::string path = dir.filePath(name).toStdString();
         std::FILE *f = std::fopen(path.c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
@@ -56,9 +61,7 @@ struct BatchFile {
 
 // The same dam computed alone, as the single-dam mode does it.
 SeepageResults Alone(int type, std::initializer_list<std::pair<double DamParams::*, double>> values, std::string *status) {
-    DamParams dam;
-    SetDefaultInputs(dam);
-    dam.DamType = DamTypeFromNumber(type);
+    DamParams dam = testdam::DefaultDam(type);
     for (auto [member, value] : values) dam.*member = value;
     SeepageResults res;
     const InputCheck check = CompleteAndValidate(dam);
@@ -332,7 +335,7 @@ TEST(Csv, LinesBeyondTwoToTheThirtyFirst) {
             return n;
         }
         const std::size_t n = std::min(size, tail.size());
-        std::memcpy(buffer, tail.data(), n);
+        std::memcpy(buffer, tail.data(), n);  // NOLINT(bugprone-not-null-terminated-result): bytes, not a string
         tail.erase(0, n);
         return n;
     });
@@ -406,13 +409,10 @@ TEST(Curve, ANonFinitePointIsAFault) {
     const CalcRun run = Calc({"--DownLevel", "1e9", "--curve", "--points", "7", "--json"});
     EXPECT_EQ(run.status, kCalcFault);
     EXPECT_EQ(run.out, "{\"error\":\"Invalid floating point operation\"}\n");
-    DamParams dam;
-    SetDefaultInputs(dam);
-    dam.DamType = DamType::Impervious;
-    dam.DownLevel = 1e9;
+    DamParams dam = testdam::DefaultDam(1, [](DamParams &d) { d.DownLevel = 1e9; });
     SeepageResults res;
     Compute(dam, res);
-    EXPECT_THROW(CurveTable(dam, res, 7), SeepageError);
+    EXPECT_THAT([&] { CurveTable(dam, res, 7); }, ThrowsMessage<SeepageError>(StrEq("Invalid floating point operation")));
 }
 
 TEST(Curve, ThinningKeepsBothEnds) {

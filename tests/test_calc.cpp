@@ -117,14 +117,14 @@ TEST(Calc, CommandLineTable) {
     struct Case {
         std::vector<std::string> args;
         int status;
-        std::string message;  // a part of standard error
+        std::string message;  // a part of standard error, or of standard output for a run that writes none
     };
     auto a = calctest::Args;
     const Case cases[] = {
-        {a("--type=6 --json"), kCalcOk, ""},
+        {a("--type=6 --json"), kCalcOk, "\"QTotal\":3.2517347570673634,"},
         {a("--help --json"), kCalcUsage, "--help выводит справку текстом"},
-        {a("-type 6 -json"), kCalcOk, ""},
-        {a("--DownLevel -0.5 --json"), kCalcOk, ""},
+        {a("-type 6 -json"), kCalcOk, "\"QTotal\":3.2517347570673634,"},
+        {a("--DownLevel -0.5 --json"), kCalcOk, "нижний бьеф ниже основания плотины"},
         {a("--type 6 --BlanketLength 0 --json"), kCalcRefused, "Ошибка ввода данных понура!"},
         {a("--DamHeight 0"), kCalcRefused, "Ошибка ввода данных по дамбе!"},
         {a("--type 3 --Layer2Thick 5 --json"), kCalcRefused, "Ошибка ввода данных второго слоя!"},
@@ -162,9 +162,9 @@ TEST(Calc, CommandLineTable) {
         {a("--batch a.csv --report r.pdf"), kCalcUsage, "--report задается только для одной плотины"},
         {a("--BodyK 5 --sweep BodyK=1:2:1"), kCalcUsage, "--BodyK задан и отдельно, и в --sweep"},
         // Numbers: one grammar; a number beyond a double is called so.
-        {a("--type 3.0 --json"), kCalcOk, ""},
-        {a("--type +3"), kCalcOk, ""},
-        {a("--curve --points 50.0"), kCalcOk, ""},
+        {a("--type 3.0 --json"), kCalcOk, "\"QTotal\":12.723205852584677,"},
+        {a("--type +3"), kCalcOk, "под телом плотины, м3/сут.       6.746"},
+        {a("--curve --points 50.0"), kCalcOk, "\n11.522744000000031,4.458602204637682\r\n11.250000000000028,4.5\r\n"},
         {a("--type 3.5 --json"), kCalcUsage, "--type «3.5»: тип плотины должен быть целым числом от 1 до 7"},
         {a("--type 8"), kCalcUsage, "тип плотины должен быть целым числом от 1 до 7"},
         {a("--BodyK abc --json"), kCalcUsage, "значение --BodyK: «abc» не является числом"},
@@ -186,7 +186,8 @@ TEST(Calc, CommandLineTable) {
         SCOPED_TRACE(shown);
         const CalcRun run = Calc(c.args);
         EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        ASSERT_FALSE(c.message.empty()) << "an empty text is found in any output";
+        EXPECT_NE((run.err.empty() ? run.out : run.err).find(c.message), std::string::npos) << run.err << run.out;
         EXPECT_TRUE(IsValidUtf8(run.out) && IsValidUtf8(run.err));
         EXPECT_LT(run.err.size(), 400u) << "what the user gave is quoted, not echoed whole";
         for (const char *english : {"Unknown", "Missing", "QFSFileEngine", "QStandardPaths", "No such", "Is a directory"})

@@ -19,7 +19,7 @@ using calctest::CalcLine;
 
 QJsonDocument Json(const std::string &text) {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << text.substr(0, 300);
     return doc;
 }

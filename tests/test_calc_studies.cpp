@@ -28,7 +28,7 @@ std::size_t Lines(const std::string &text) { return static_cast<std::size_t>(std
 // A batch long enough for many chunks on every thread, with refused, faulting and unreadable rows
 // among computed ones, so that a row out of place or a status on the wrong row shows.
 std::string LongBatch() {
-    const std::string path = testing::TempDir() + "tervin-long-batch.csv";
+    std::string path = testing::TempDir() + "tervin-long-batch.csv";
     std::ofstream out(path, std::ios::binary);
     out << "type,BodyK,DamHeight,CutoffDepth,UpLevel\n";
     for (int i = 0; i < 2000; ++i) {

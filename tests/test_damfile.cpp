@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <cstring>
 
+#include "DefaultDam.h"
 #include "ModalDriver.h"
 #include "SemicolonFiles.h"
 #include "app/Unit1.h"
@@ -55,7 +56,7 @@ QByteArray Read(const QString &path) {
 bool SameBits(const DamParams &a, const DamParams &b) {
     if (a.DamType != b.DamType) return false;
     for (const InputField &f : kInputFields)
-        if (std::memcmp(&(a.*f.member), &(b.*f.member), sizeof(double)) != 0) return false;
+        if (std::memcmp(&(a.*f.member), &(b.*f.member), sizeof(double)) != 0) return false;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
     return true;
 }
 
@@ -168,7 +169,7 @@ TEST(DamFile, BadFilesChangeNothing) {
         EXPECT_TRUE(seen.text.contains(path)) << c.name;
         EXPECT_EQ(seen.icon, QMessageBox::Warning);
         EXPECT_TRUE(SameBits(app.dam, dam)) << c.name;
-        EXPECT_EQ(std::memcmp(&app.res, &res, sizeof res), 0) << c.name;
+        EXPECT_EQ(std::memcmp(&app.res, &res, sizeof res), 0) << c.name;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
         EXPECT_EQ(app.form1.Edits[2]->text(), field) << c.name;
         EXPECT_TRUE(app.state.CalcDone);
     }
@@ -268,7 +269,7 @@ TEST(DamFile, SemicolonFilesFromASpreadsheet) {
 // line gives them; the message shows it with replacement marks.
 TEST(DamFile, ANameThatIsNotUtf8OpensByItsBytes) {
     QTemporaryDir dir;
-    const std::string raw = dir.path().toStdString() + "/\xE4am\xFF.csv";
+    const std::string raw = dir.path().toStdString() + "/\xE4" "am\xFF.csv";
     {
         std::FILE *f = std::fopen(raw.c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -329,7 +330,8 @@ QString Simplified(const QString &text) { return text.simplified(); }
 }  // namespace
 
 // The report holds the type, the inputs that the type uses with their labels, units and values
-// as the form shows them, and the five results as the main window shows them.
+// as the form shows them, and the five results as the main window shows them: the rows of kDam6
+// written out by hand.
 TEST(DamReport, PageHoldsInputsAndResultsAsFormatted) {
     QTemporaryDir dir;
     Write(dir.filePath("d.csv"), kDam6);
@@ -341,26 +343,39 @@ TEST(DamReport, PageHoldsInputsAndResultsAsFormatted) {
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed (tools/install-deps.sh installs it)";
     QStringList lines;
     for (const QString &l : text.split('\n')) lines << Simplified(l);
-    auto hasLine = [&](const QString &want) {
+    auto hasLine = [&](const char *want) {
         for (const QString &l : lines)
-            if (l.contains(want)) return true;
+            if (l.contains(QString::fromUtf8(want))) return true;
         return false;
     };
-    EXPECT_TRUE(hasLine(QString::fromUtf8(kDamTypeCaptions[5])));
-    EXPECT_TRUE(hasLine(QDate::currentDate().toString("dd.MM.yyyy")));
-    for (int n = 0; n < kInputCount; ++n) {
-        const QString row = QString::fromStdString(InputName(n)) + ' ' +
-                            ReportInputText(app.dam.*kInputFields[std::size_t(n)].member) + ' ' +
-                            QString::fromStdString(InputUnit(n));
-        EXPECT_EQ(hasLine(row), n < 7 || FieldVisibleForType(n + 1, app.dam.DamType)) << row.toStdString();
-    }
-    for (int i = 0; i < 5; ++i) {
-        const QString value = app.form1.Edits[i]->text().trimmed();
-        EXPECT_EQ(ReportResultText(app.res.*kShownResults[i].member), value);
-        QString caption = QString::fromUtf8(kShownResults[i].caption);
-        caption.truncate(caption.lastIndexOf(','));
-        EXPECT_TRUE(hasLine(caption + ' ' + value)) << caption.toStdString();
-    }
+    for (const char *row : {
+             "Тип плотины 6: Плотина на водопроницаемом основании с экраном и понуром",
+             "Ширина гребня плотины 5.1 м",
+             "Высота плотины по центру 5.3 м",
+             "Заложение верхового (мокрого) откоса 2.5 1:m",
+             "Заложение низового (сухого) откоса 2 1:m",
+             "Превышение верхнего бъефа над основанием плотины 4.4 м",
+             "Превышение нижнего бъефа над основанием плотины 0.5 м",
+             "Коэффициент фильтрации тела плотины 10.3 м/сут.",
+             "Мощность экрана плотины 0.5 м",
+             "Коэффициент фильтрации экрана плотины 0.07 м/сут.",
+             "Мощность понура плотины 0.5 м",
+             "Длина понура плотины 12.1 м",
+             "Коэффициент фильтрации понура плотины 0.07 м/сут.",
+             "Мощность первого слоя грунтов основания 2.5 м",
+             "Коэффициент фильтрации первого слоя грунтов 9.9 м/сут.",
+             "Мощность второго слоя грунтов основания 1.3 м",
+             "Коэффициент фильтрации второго слоя грунтов 3.7 м/сут.",
+             "Выход пъезометрической кривой на поверхность низового откоса 0.521 м",
+             "Выход пъезометрической кривой на поверхность верхового откоса 1.555 м",
+             "Фильтрационный расход через тело плотины 0.456 м3/сут.",
+             "Фильтрационный расход под телом плотины 2.068 м3/сут.",
+             "Общий фильтрационный расход через плотину 2.525 м3/сут.",
+         })
+        EXPECT_TRUE(hasLine(row)) << row;
+    // Type 6 has no cutoff.
+    EXPECT_FALSE(hasLine("зуба плотины"));
+    EXPECT_TRUE(hasLine(QDate::currentDate().toString("dd.MM.yyyy").toUtf8().constData()));
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_TRUE(info.waitForFinished(30000));
@@ -415,9 +430,7 @@ TEST(DamReport, NeedsAComputation) {
 // tervin-calc writes the same report without a display, and pictures by their extension.
 TEST(DamReport, CommandLineWritesTheSameReportAndFormats) {
     QTemporaryDir dir;
-    DamParams dam;
-    SetDefaultInputs(dam);
-    dam.DamType = DamType::PerviousScreenCutoff;
+    DamParams dam = testdam::DefaultDam(7);
     Write(dir.filePath("d.csv"), QByteArray::fromStdString(DamFileText(dam)));
     App app;
     ASSERT_TRUE(app.form1.OpenDamFile(dir.filePath("d.csv")));

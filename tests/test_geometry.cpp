@@ -1,18 +1,13 @@
 // The cross-section's parts: from the body's upstream toe, and where the picture draws them.
 #include <gtest/gtest.h>
 
+#include "DefaultDam.h"
 #include "seepage/DamInput.h"
 #include "seepage/SectionGeometry.h"
 
 namespace {
 
-DamParams Defaults(int type) {
-    DamParams dam;
-    SetDefaultInputs(dam);
-    dam.DamType = DamTypeFromNumber(type);
-    EXPECT_EQ(CompleteAndValidate(dam), InputCheck::Ok);
-    return dam;
-}
+using testdam::AcceptedDam;
 
 void ExpectPoint(const SectionPoint &p, double x, double y) {
     EXPECT_NEAR(p.x, x, 1e-12);
@@ -21,7 +16,7 @@ void ExpectPoint(const SectionPoint &p, double x, double y) {
 
 // Type 7 at the defaults in a 44 m picture: the toe stands at 0.1·44 + 5.15 + 0.5 = 10.05.
 TEST(SectionGeometry, PlacesEveryPartAsThePictureDoes) {
-    const SectionGeometry g = PictureGeometryOf(Defaults(7), 44);
+    const SectionGeometry g = PictureGeometryOf(AcceptedDam(7), 44);
     EXPECT_TRUE(g.screened && g.pervious && g.hasCutoff && !g.hasBlanket);
     EXPECT_NEAR(g.screenToeX, 9.55, 1e-12);
     EXPECT_NEAR(g.toeX, 10.05, 1e-12);
@@ -41,12 +36,12 @@ TEST(SectionGeometry, PlacesEveryPartAsThePictureDoes) {
 }
 
 TEST(SectionGeometry, BlanketTopEndsOnTheScreensOuterFace) {
-    const SectionGeometry g = PictureGeometryOf(Defaults(6), 50);
+    const SectionGeometry g = PictureGeometryOf(AcceptedDam(6), 50);
     ASSERT_EQ(g.blanket.size(), 4u);
     ExpectPoint(g.blanket[0], 5, 0);
     ExpectPoint(g.blanket[2], 5 + 10 + 0.5 * 2.5, 0.5);
     EXPECT_TRUE(g.cutoff.empty());
-    const SectionGeometry plain = PictureGeometryOf(Defaults(1), 44);
+    const SectionGeometry plain = PictureGeometryOf(AcceptedDam(1), 44);
     EXPECT_FALSE(plain.screened || plain.pervious || plain.hasCutoff || plain.hasBlanket);
     EXPECT_TRUE(plain.screen.empty());
     EXPECT_NEAR(plain.upWaterEdgeX, plain.toeX + 4.5 * 2.5, 1e-12);
@@ -57,7 +52,7 @@ TEST(SectionGeometry, BlanketTopEndsOnTheScreensOuterFace) {
 TEST(SectionGeometry, RunsFromTheToeAndThePictureMovesItWhole) {
     for (int type = 1; type <= 7; ++type) {
         SCOPED_TRACE(type);
-        const DamParams d = Defaults(type);
+        const DamParams d = AcceptedDam(type);
         const SectionGeometry g = SectionGeometryOf(d), p = PictureGeometryOf(d, 44);
         EXPECT_EQ(g.toeX, 0);
         EXPECT_EQ(g.screenToeX, -d.ScreenThick);

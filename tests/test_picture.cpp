@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DefaultDam.h"
 #include "ModalDriver.h"
 #include "PictureFixture.h"
 #include "graph/Grfunc.h"
@@ -85,9 +86,7 @@ TEST(PictureWindow, StateTable) {
     EXPECT_TRUE(c.state.PictureDrawn);
 
     // A new computation, then reopening: the new extents and texts.
-    SetDefaultInputs(c.dam);
-    c.dam.DamType = DamType::PerviousScreenBlanket;
-    CompleteAndValidate(c.dam);
+    c.dam = testdam::AcceptedDam(6);
     Compute(c.dam, c.res);
     form.show();
     EXPECT_FALSE(c.state.PictureDrawn);
@@ -213,9 +212,7 @@ TEST(CrossSection, NoTailwaterAtZeroAndNoFailureOnADegenerateCurve) {
     w.form.Timer1Timer();
     EXPECT_FALSE(w.Near(dry.res.PlotXmax * 0.97, 0.3, kBlue, 3));
 
-    DamParams d;
-    SetDefaultInputs(d);
-    d.DamType = DamType::Impervious;
+    DamParams d = testdam::DefaultDam(1);
     SeepageResults r;
     r.PlotXmax = 44;
     r.PlotYmax = 7;
@@ -229,7 +226,14 @@ TEST(CrossSection, NoTailwaterAtZeroAndNoFailureOnADegenerateCurve) {
     g.resize(800, 500);
     PrepareSectionFrame(g, r);
     DrawSection(g, d, r);
-    SUCCEED();
+    // The curve is its exit point alone: no chord of it (one that is not a number would run to the
+    // top row) reaches above the headwater, and the two verticals at the exit are drawn.
+    const QImage &img = g.Picture();
+    int blueAbove = 0;
+    for (int y = 0; y < g.Row(d.UpLevel) - 2; ++y)
+        for (int x = 0; x < img.width(); ++x) blueAbove += img.pixel(x, y) == kBlue;
+    EXPECT_EQ(blueAbove, 0);
+    EXPECT_GT(CountColour(img, kLime), 0);
 }
 
 TEST(CrossSection, TextLines) {

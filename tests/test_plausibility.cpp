@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "DefaultDam.h"
 #include "seepage/DamInput.h"
 #include "seepage/Plausibility.h"
 #include "seepage/Seepage.h"
@@ -13,10 +14,7 @@ namespace {
 
 // A dam of `type` with the form's defaults, changed by `edit`, completed as the form completes it.
 DamParams Dam(int type, const std::function<void(DamParams &)> &edit = {}) {
-    DamParams dam;
-    SetDefaultInputs(dam);
-    dam.DamType = DamTypeFromNumber(type);
-    if (edit) edit(dam);
+    DamParams dam = testdam::DefaultDam(type, edit);
     CompleteAndValidate(dam);
     return dam;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "DefaultDam.h"
 #include "imaging/Canvas.h"
 #include "platform/NumText.h"
 #include "render/Clip.h"
@@ -72,7 +73,8 @@ TEST(Render, ClipperTable) {
         }
     }
     EXPECT_TRUE(ClipSegment(m, -5, 8, 5, 20)->Empty());
-    ClipSegment(m, NAN, 1, 2, NAN);  // never fails
+    // A coordinate that is not a number lands on pixel 0 instead of making the conversion undefined.
+    EXPECT_EQ(ClipSegment(m, NAN, 1, 2, NAN), (PixelSegment{0, R(1), C(2), 0}));
 }
 
 // A polyline of length zero on the canvas itself marks nothing with a wide pen either.
@@ -89,10 +91,7 @@ TEST(Render, ZeroLengthPolylineMarksNothing) {
 }
 
 TEST(Render, SectionPictureHasTheSizeAskedAndTheCurve) {
-    DamParams d;
-    SetDefaultInputs(d);
-    d.DamType = DamType::Pervious;
-    ASSERT_EQ(CompleteAndValidate(d), InputCheck::Ok);
+    DamParams d = testdam::AcceptedDam(3);
     SeepageResults r;
     Compute(d, r);
     const QImage img = DrawSectionPicture(d, r, QSize(640, 400));

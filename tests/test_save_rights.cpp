@@ -51,7 +51,7 @@ BoxSeen SaveByHand(TForm3 &form, const QString &path) {
         });
     });
     // The click returns once the dialog and any box after it are closed.
-    const BoxSeen seen = BoxDuring([&form] { QTest::mouseClick(form.SpeedButton1, Qt::LeftButton); });
+    BoxSeen seen = BoxDuring([&form] { QTest::mouseClick(form.SpeedButton1, Qt::LeftButton); });
     *finished = true;
     return seen;
 }
@@ -97,7 +97,8 @@ TEST(SaveRights, MainWindowRefusesADamFileOrReportTheUserMayNotWrite) {
         {"dam.csv", &TForm1::SaveDamFile},
         {"report.pdf", &TForm1::SaveReport},
     };
-    for (const auto &[name, save] : saves) {
+    for (const auto &[name, member] : saves) {
+        const auto save = member;  // clang before 16 cannot capture a structured binding
         SCOPED_TRACE(name);
         const QString ro = dir.filePath(QStringLiteral("ro-") + name), rw = dir.filePath(QStringLiteral("rw-") + name);
         OwnFile(ro.toStdString(), "old", 0444);

@@ -1,24 +1,22 @@
 // The computation against its worked examples, its faults and its limits.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
+#include "DefaultDam.h"
 #include "seepage/DamInput.h"
 #include "seepage/Checked.h"
 #include "seepage/Seepage.h"
 
+using testing::StrEq;
+using testing::ThrowsMessage;
+
 namespace {
 
 // The input form's defaults for a type, completed as the form completes them on accept.
-DamParams Accepted(int type, void (*tweak)(DamParams &) = nullptr) {
-    DamParams dam;
-    SetDefaultInputs(dam);
-    dam.DamType = DamTypeFromNumber(type);
-    if (tweak) tweak(dam);
-    EXPECT_EQ(CompleteAndValidate(dam), InputCheck::Ok);
-    return dam;
-}
+DamParams Accepted(int type, void (*tweak)(DamParams &) = nullptr) { return testdam::AcceptedDam(type, tweak); }
 
 SeepageResults Computed(DamParams &dam) {
     SeepageResults res;
@@ -233,14 +231,16 @@ TEST(Compute, ValuesBeforeAFaultKeepWhatTheyReceived) {
     res.QFound = 77;
     res.EntryHeight = 88;
     bool published = false;
-    EXPECT_THROW(Compute(dam, res, [&](const SeepageResults &) { published = true; }), SeepageError);
+    EXPECT_THAT([&] { Compute(dam, res, [&](const SeepageResults &) { published = true; }); },
+                ThrowsMessage<SeepageError>(StrEq("Invalid floating point operation")));
     EXPECT_FALSE(published);
     EXPECT_EQ(res.QFound, 0);         // cleared at the start
     EXPECT_GT(res.QBody, 5);          // the body search had finished
     EXPECT_EQ(res.EntryHeight, 88);   // never reached
 
     DamParams huge = Accepted(1, [](DamParams &d) { d.DamHeight = 1e10; });
-    EXPECT_THROW(Compute(huge, res, [&](const SeepageResults &) { published = true; }), SeepageError);
+    EXPECT_THAT([&] { Compute(huge, res, [&](const SeepageResults &) { published = true; }); },
+                ThrowsMessage<SeepageError>(StrEq("Размеры плотины слишком велики для построения рисунка!")));
     EXPECT_TRUE(published);  // the results were shown before the extents failed
 }
 
@@ -271,11 +271,7 @@ TEST(Compute, NonFiniteInputsFaultInsteadOfHanging) {
 }
 
 TEST(DamInput, CompletionAndChecks) {
-    DamParams dam;
-    SetDefaultInputs(dam);
-    dam.DamType = DamType::Impervious;
-    dam.Layer2Thick = 5;
-    dam.Layer2K = 0;
+    DamParams dam = testdam::DefaultDam(1, [](DamParams &d) { d.Layer2Thick = 5, d.Layer2K = 0; });
     EXPECT_EQ(CompleteAndValidate(dam), InputCheck::Ok);
     EXPECT_EQ(dam.BlanketLength, 5.15);
     EXPECT_EQ(dam.Layer1Thick, 0);
@@ -296,10 +292,7 @@ TEST(DamInput, CompletionAndChecks) {
         {[](DamParams &d) { d.DamType = DamType::PerviousScreenBlanket; d.DownSlope = 1e308; }, InputCheck::Ok},
     };
     for (const auto &[tweak, expected] : cases) {
-        DamParams d;
-        SetDefaultInputs(d);
-        d.DamType = DamType::Pervious;
-        tweak(d);
+        DamParams d = testdam::DefaultDam(3, tweak);
         EXPECT_EQ(CompleteAndValidate(d), expected);
     }
     EXPECT_STREQ(InputCheckMessage(InputCheck::Layer1), "Ошибка ввода данных первого слоя!");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "DefaultDam.h"
 #include "seepage/DamInput.h"
 #include "seepage/BodyBracket.h"
 #include "seepage/BodyStep.h"
@@ -24,7 +25,7 @@ double TrialHeight(double from, std::int64_t k) {
     return from;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
 
 // Everything a search hands back: its result, or its message and the trial height it stored.
 struct Outcome {
@@ -75,9 +76,7 @@ Outcome SearchChecked(const Dam &dam) {
 
 Dam TypeOne(void (*tweak)(DamParams &)) {
     Dam dam;
-    SetDefaultInputs(dam.d);
-    dam.d.DamType = DamType::Impervious;
-    tweak(dam.d);
+    dam.d = testdam::DefaultDam(1, tweak);
     return dam;
 }
 

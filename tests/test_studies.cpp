@@ -1,5 +1,6 @@
 // The studies: the ordered parallel map, the generator and its transforms, distributions read from
 // text, summary statistics and the Monte Carlo study as a whole.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,11 +16,16 @@
 #include <thread>
 #include <vector>
 
+#include "DefaultDam.h"
 #include "seepage/DamInput.h"
 #include "studies/MonteCarlo.h"
 #include "studies/OrderedMap.h"
 #include "studies/PortableMath.h"
 #include "calc/StudyArgs.h"
+
+using testing::StartsWith;
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 using namespace studies;
 
@@ -35,12 +41,11 @@ std::int64_t UlpDistance(double a, double b) {
 
 double NormalCdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
 
 MonteCarloStudy DefaultStudy(int type, const char *vary, std::uint64_t count) {
     MonteCarloStudy study;
-    SetDefaultInputs(study.base);
-    study.base.DamType = DamTypeFromNumber(type);
+    study.base = testdam::DefaultDam(type);
     study.count = count;
     study.seed = 7;
     if (auto problem = ParseVariations(vary, study.vary)) ADD_FAILURE() << *problem;
@@ -135,12 +140,13 @@ TEST(OrderedStream, InputsOfUnknownNumberComeBackInOrderWhateverTheThreads) {
 TEST(OrderedStream, AReadingFailureReachesTheCaller) {
     for (int threads : {1, 2}) {
         int produced = 0;
-        EXPECT_THROW(OrderedStream<int>([&](int &data) {
-            if (produced == 300) throw std::ios_base::failure("read");
-            data = produced++;
-            return true;
-        }, [](int &) {}, [](StreamItem<int> &) { return true; }, MapOptions{threads, 0}),
-                     std::ios_base::failure);
+        EXPECT_THAT([&] {
+            OrderedStream<int>([&](int &data) {
+                if (produced == 300) throw std::ios_base::failure("read");
+                data = produced++;
+                return true;
+            }, [](int &) {}, [](StreamItem<int> &) { return true; }, MapOptions{threads, 0});
+        }, ThrowsMessage<std::ios_base::failure>(StartsWith("read")));
     }
 }
 
@@ -181,12 +187,13 @@ TEST(OrderedMap, EmptyRunsAndThreadCounts) {
 
 TEST(OrderedMap, AConsumerExceptionReachesTheCaller) {
     for (int threads : {1, 2}) {
-        EXPECT_THROW(OrderedMap<int>(1000, [](std::size_t i) { return static_cast<int>(i); },
-                                     [](MapItem<int> &item) -> bool {
-                                         if (item.index == 500) throw std::logic_error("stop");
-                                         return true;
-                                     }, MapOptions{threads, 0}),
-                     std::logic_error);
+        EXPECT_THAT([&] {
+            OrderedMap<int>(1000, [](std::size_t i) { return static_cast<int>(i); },
+                            [](MapItem<int> &item) -> bool {
+                                if (item.index == 500) throw std::logic_error("stop");
+                                return true;
+                            }, MapOptions{threads, 0});
+        }, ThrowsMessage<std::logic_error>(StrEq("stop")));
     }
 }
 
@@ -460,14 +467,13 @@ TEST(MonteCarlo, RefusesAStudyThatCannotRun) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
         MonteCarloStudy study;
-        SetDefaultInputs(study.base);
-        study.base.DamType = DamTypeFromNumber(c.type);
+        study.base = testdam::DefaultDam(c.type);
         study.count = c.count;
         if (*c.vary) {
             ASSERT_FALSE(ParseVariations(c.vary, study.vary));
         }
         EXPECT_EQ(CheckMonteCarlo(study), c.message);
-        EXPECT_THROW(RunMonteCarlo(study), std::invalid_argument);
+        EXPECT_THAT([&] { RunMonteCarlo(study); }, ThrowsMessage<std::invalid_argument>(StrEq(c.message)));
     }
     MonteCarloStudy twice = DefaultStudy(3, "BodyK=normal:1:1", 10);
     twice.vary.push_back(twice.vary[0]);
@@ -513,7 +519,7 @@ TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
         ASSERT_EQ(b.index, i);
         ASSERT_EQ(a.outcome, b.outcome);
         ASSERT_EQ(a.message, b.message);
-        ASSERT_EQ(std::memcmp(&a.res, &b.res, sizeof a.res), 0) << i;
+        ASSERT_EQ(std::memcmp(&a.res, &b.res, sizeof a.res), 0) << i;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
         for (const InputField &f : kInputFields) ASSERT_TRUE(SameBits(a.dam.*f.member, b.dam.*f.member)) << i;
         noPicture += a.outcome == DamOutcome::NoPicture;
     }
@@ -523,7 +529,7 @@ TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
     EXPECT_GT(one.computed, 0u);
     EXPECT_LT(one.computed, 3000u);
     for (std::size_t k = 0; k < kStudyResultCount; ++k) {
-        EXPECT_EQ(std::memcmp(&one.results[k], &many.results[k], sizeof one.results[k]), 0) << k;
+        EXPECT_EQ(std::memcmp(&one.results[k], &many.results[k], sizeof one.results[k]), 0) << k;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
         EXPECT_EQ(one.results[k].count, one.computed);
     }
     ASSERT_EQ(one.failures.size(), many.failures.size());
@@ -567,10 +573,7 @@ TEST(MonteCarlo, PercentilesOfALognormalPassedStraightThrough) {
     // The body discharge of a dam on an impervious base is linear in BodyK, and the exit height
     // does not depend on it: QBody = c · BodyK. So QBody is lognormal with median c · 10 and
     // factor 1.5, and its percentile p is c · 10 · 1.5^Φ⁻¹(p).
-    DamParams unit;
-    SetDefaultInputs(unit);
-    unit.DamType = DamType::Impervious;
-    unit.BodyK = 1;
+    DamParams unit = testdam::DefaultDam(1, [](DamParams &d) { d.BodyK = 1; });
     SeepageResults res;
     std::string message;
     ASSERT_EQ(RunDam(unit, res, false, message), DamOutcome::Computed);

@@ -49,7 +49,7 @@ struct App {
 };
 
 // Shows the form as the main window does, runs `act` on it, and leaves it however `act` does.
-void WithForm(App &app, std::function<void(TForm2 *)> act) {
+void WithForm(App &app, const std::function<void(TForm2 *)> &act) {
     WhenModal<TForm2>(act);
     app.form2().exec();
 }
@@ -666,9 +666,10 @@ TEST(StartUp, CommandLineAnsweredWithoutADisplay) {
         EXPECT_EQ(err, c.err);
         if (c.out.isEmpty()) EXPECT_EQ(out, QString());
         else EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
-        if (c.out == usage)
+        if (c.out == usage) {
             for (const char *part : {"tervin ФАЙЛ.csv", "tervin --version", "tervin --help"})
                 EXPECT_TRUE(out.contains(QString::fromUtf8(part))) << part;
+        }
     }
     // A usage that standard output cannot take is a failure, with tervin-calc's status for it.
     QProcess full;

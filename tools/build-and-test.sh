@@ -1,23 +1,39 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tervin and runs every test: a release build, the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of the fuzz target.
+# Installs what is missing, builds Tervin and runs every test: a release build (every warning an
+# error) checked by clang-tidy, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and a short run of the fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# stage NAME: notes when a stage starts and how long the one before took.
+stage_name="" stage_start=0
+stage() {
+  [ -n "$stage_name" ] && echo "== $stage_name: $((SECONDS - stage_start)) s"
+  stage_name="$1" stage_start=$SECONDS
+}
+
+stage "release build and tests"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTERVIN_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
+# The project's own sources only: no build folder, nothing the toolkit generated.
+stage "clang-tidy"
+run-clang-tidy -p build -j"$jobs" -quiet "^$PWD/(?!build)[a-z]+/.*\.cpp$" >build/clang-tidy.log 2>&1 ||
+  { grep -E -A3 'warning:|error:' build/clang-tidy.log; exit 1; }
+
 # Qt and fontconfig keep caches for the life of the process; leaks are not what this run looks for.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTERVIN_SANITIZE=ON -DTERVIN_BENCH=OFF
+stage "AddressSanitizer build and tests"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTERVIN_SANITIZE=ON -DTERVIN_BENCH=OFF -DTERVIN_WERROR=ON
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
 
+stage "fuzz build and runs"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DTERVIN_FUZZ=ON \
-      -DTERVIN_TESTS=OFF -DTERVIN_BENCH=OFF
+      -DTERVIN_TESTS=OFF -DTERVIN_BENCH=OFF -DTERVIN_WERROR=ON
 cmake --build build-fuzz -j"$jobs" --target fuzz_compute fuzz_bodysearch
 corpus="$(mktemp -d)"
 cp tests/fuzz/corpus/* "$corpus"/
@@ -28,3 +44,4 @@ corpus="$(mktemp -d)"
 build-fuzz/tests/fuzz/fuzz_bodysearch -runs=20000 -timeout=20 -seed=1 "$corpus"
 rm -rf "$corpus"
 echo "fuzz: 20000 runs of the fast body search, each the same as the scan"
+stage ""

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a folder above its own layer (see the README's layout table).
+# Fails when a source file includes a folder above its own layer (see the README's layout table),
+# or when files of one folder include each other in a circle (a.cpp includes b.h and b.cpp a.h).
+# Checks the tree it is given, the project's own by default.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 declare -A allowed=(
   [seepage]="seepage"
   [platform]="platform"
@@ -30,5 +32,20 @@ for folder in "${!allowed[@]}"; do
     echo "$file: включает $target/, слой выше $folder/" >&2
     status=1
   done < <(grep -HE '^#include "[^/"]+/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null || true)
+done
+# Within a folder, the pair a (a.h with a.cpp) depends on b when a.cpp includes b.h, by its name
+# alone or through the folder; tsort names the pairs of any circle.
+for folder in "${!allowed[@]}"; do
+  [ -d "$folder" ] || continue
+  loop="$(for file in "$folder"/*.cpp; do
+            [ -e "$file" ] || continue
+            from="$(basename "${file%.*}")"
+            sed -nE "s@^#include \"($folder/)?([^/\"]+)\.h\".*@\2@p" "$file" | while IFS= read -r to; do
+              [ -e "$folder/$to.h" ] && echo "$from $to"
+            done
+          done | tsort 2>&1 >/dev/null | grep -v 'input contains a loop' | sed -E 's/^tsort: //' || true)"
+  [ -z "$loop" ] && continue
+  echo "$folder/: круг включений между $(tr '\n' ' ' <<<"$loop" | sed 's/ $//')" >&2
+  status=1
 done
 exit $status

@@ -6,7 +6,7 @@
 #                                  screen: Xvfb, a window manager, screenshots and simulated input
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n fonts-liberation2 libjpeg62-turbo-dev
-          libgtest-dev libbenchmark-dev clang libeigen3-dev libgmsh-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev clang libeigen3-dev libgmsh-dev)
 packages+=(libtbb-dev)
 # SVG pictures (Qt SVG); pdftotext reads the report in the tests, pdftoppm shows its page.
 packages+=(qt6-svg-dev poppler-utils)

@@ -374,7 +374,7 @@ struct Case {
 // The seven default dams and a spread of realistic ones.
 std::vector<Case> SpreadCases() {
     std::vector<Case> cases;
-    auto add = [&](const char *name, int type, std::function<void(DamParams &)> tweak) {
+    auto add = [&](const char *name, int type, const std::function<void(DamParams &)> &tweak) {
         cases.push_back({QString::fromUtf8(name), Defaults(type, tweak)});
     };
     add("1: H = 10 м, откосы 3 и 2,5, k = 1", 1, [](DamParams &d) {

@@ -45,7 +45,7 @@ std::vector<Plot::Tick> Plot::NiceTicks(double lo, double hi, int count) {
 
 Plot::Plot(int width, double x0, double x1, double y0, double y1, bool equalScale, int plotHeight,
            int legendRows, int noteRows)
-    : x0_(x0), x1_(x1), y0_(y0), y1_(y1) {
+    : x0_(x0), y0_(y0) {
     const double plotWidth = width - kLeft - kRight;
     sx_ = plotWidth / (x1 - x0);
     const double h = equalScale ? sx_ * (y1 - y0) : plotHeight;
@@ -75,7 +75,7 @@ void Plot::Title(const QString &text) {
     p.drawText(QRectF(kLeft, 6, area_.width(), kTop - 12), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
-void Plot::Fill(const std::vector<std::pair<double, double>> &outline, QColor fill, QPen edge) {
+void Plot::Fill(const std::vector<std::pair<double, double>> &outline, QColor fill, const QPen &edge) {
     if (outline.size() < 3) return;
     QPolygonF poly;
     for (const auto &[x, y] : outline) poly << Map(x, y);

@@ -42,7 +42,7 @@ public:
     void YTicks(std::vector<Tick> ticks) { yTicks_ = std::move(ticks); }
 
     // Drawing inside the plot area, clipped to it.
-    void Fill(const std::vector<std::pair<double, double>> &outline, QColor fill, QPen edge = QPen(Qt::NoPen));
+    void Fill(const std::vector<std::pair<double, double>> &outline, QColor fill, const QPen &edge = QPen(Qt::NoPen));
     void Line(const std::vector<std::pair<double, double>> &points, const QPen &pen);
     void Dot(double x, double y, QColor colour, double radius = 4);
     void Grid();
@@ -62,7 +62,7 @@ private:
     QImage image_;
     std::unique_ptr<QPainter> painter_;
     QRectF area_;
-    double x0_, x1_, y0_, y1_, sx_, sy_;
+    double x0_, y0_, sx_, sy_;
     int legendTop_ = 0, noteTop_ = 0;
     QString xLabel_, yLabel_;
     std::vector<Tick> xTicks_, yTicks_;
