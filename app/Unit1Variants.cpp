@@ -16,7 +16,7 @@
 #include "app/ComparisonWindow.h"
 #include "app/VariantChoice.h"
 #include "app/VariantsWindow.h"
-#include "calc/DamFile.h"
+#include "datafiles/DamFile.h"
 #include "input/Vvod.h"
 #include "platform/FileIn.h"
 #include "platform/FileOut.h"

@@ -16,7 +16,7 @@
 #include "app/RecentFiles.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
-#include "calc/DamFile.h"
+#include "datafiles/DamFile.h"
 #include "input/Vvod.h"
 #include "seepage/DamInput.h"
 

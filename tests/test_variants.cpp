@@ -23,7 +23,7 @@
 #include "app/VariantComparison.h"
 #include "app/VariantHistory.h"
 #include "app/VariantsWindow.h"
-#include "calc/DamFile.h"
+#include "datafiles/DamFile.h"
 #include "input/Vvod.h"
 #include "platform/NumText.h"
 #include "render/VariantCurves.h"
