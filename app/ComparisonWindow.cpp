@@ -28,7 +28,8 @@ QString LineCaption(const ComparisonLine &line) {
     case ComparisonLine::Kind::Type: return QStringLiteral("Тип плотины");
     case ComparisonLine::Kind::Input: {
         const std::string unit = InputUnit(line.index);
-        return QString::fromStdString(InputName(line.index)) + (unit.empty() ? QString() : QStringLiteral(", ") + QString::fromStdString(unit));
+        return QString::fromStdString(InputName(line.index)) +
+               (unit.empty() ? QString() : QStringLiteral(", ") + QString::fromStdString(unit));
     }
     case ComparisonLine::Kind::Result: return QString::fromUtf8(kShownResults[std::size_t(line.index)].caption);
     }
@@ -46,7 +47,8 @@ QString PercentText(const ComparisonLine &line, double first, double v) {
     const std::optional<double> percent = PercentOfFirst(first, v);
     if (!percent) return QStringLiteral("—");
     if (*percent == 0) return QStringLiteral("0");
-    return (*percent > 0 ? QStringLiteral("+") : QString()) + QString::fromStdString(numtext::FormatFixed(*percent, 0, 1));
+    return (*percent > 0 ? QStringLiteral("+") : QString()) +
+           QString::fromStdString(numtext::FormatFixed(*percent, 0, 1));
 }
 
 QTableWidgetItem *Cell(const QString &text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
@@ -103,7 +105,8 @@ ComparisonWindow::ComparisonWindow(const std::vector<Variant> &variants, const A
     state_.PictureDrawn = false;
     Fill();
     // As large as the table, so that every line and column is in view without scrolling.
-    int width = 2 * Table->frameWidth(), height = 2 * Table->frameWidth() + Table->horizontalHeader()->sizeHint().height();
+    int width = 2 * Table->frameWidth(),
+        height = 2 * Table->frameWidth() + Table->horizontalHeader()->sizeHint().height();
     for (int c = 0; c < Table->columnCount(); ++c) width += Table->columnWidth(c);
     for (int r = 0; r < Table->rowCount(); ++r) height += Table->rowHeight(r);
     Table->setMinimumSize(std::min(width, 1200), std::min(height + 2, 700));
@@ -133,7 +136,8 @@ void ComparisonWindow::Fill() {
             QTableWidgetItem *value = Cell(ValueText(line, v));
             if (line.kind == ComparisonLine::Kind::Type && v >= 1 && v <= kDamTypeCount)
                 value->setToolTip(QString::fromUtf8(kDamTypeCaptions[std::size_t(v) - 1]));
-            else value->setToolTip(QString::fromStdString(numtext::FullText(v)));
+            else
+                value->setToolTip(QString::fromStdString(numtext::FullText(v)));
             Table->setItem(row, k == 0 ? 1 : 2 * k, value);
             if (k == 0) continue;
             QTableWidgetItem *diff = Cell(PercentText(line, line.values[0], v));
@@ -161,7 +165,8 @@ void ComparisonWindow::CurvesClick() {
         Picture->SetOverlay(VariantCurveLayers(curves_));
         QStringList names;
         for (const CurveVariant &c : curves_) names << c.name;
-        Picture->setWindowTitle(Picture->windowTitle() + QStringLiteral(" — варианты ") + names.join(QStringLiteral(", ")));
+        Picture->setWindowTitle(Picture->windowTitle() + QStringLiteral(" — варианты ") +
+                                names.join(QStringLiteral(", ")));
     }
     Picture->Open();
 }

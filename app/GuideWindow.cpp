@@ -123,12 +123,10 @@ GuideWindow::GuideWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(splitter);
 
     BuildContents();
-    connect(Contents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        ShowSection(item->data(0, Qt::UserRole).toString());
-    });
-    connect(Contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        ShowSection(item->data(0, Qt::UserRole).toString());
-    });
+    connect(Contents, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem *item) { ShowSection(item->data(0, Qt::UserRole).toString()); });
+    connect(Contents, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { ShowSection(item->data(0, Qt::UserRole).toString()); });
 
     auto addKey = [this](const QKeySequence &keys, auto slot) {
         auto *action = new QAction(this);
@@ -154,7 +152,8 @@ void GuideWindow::BuildContents() {
         item->setToolTip(0, h.text);
         item->setData(0, Qt::UserRole, h.anchor);
         parents[std::size_t(h.level)] = item;
-        for (std::size_t deeper = std::size_t(h.level) + 1; deeper < parents.size(); ++deeper) parents[deeper] = nullptr;
+        for (std::size_t deeper = std::size_t(h.level) + 1; deeper < parents.size(); ++deeper)
+            parents[deeper] = nullptr;
         items_.push_back(item);
     }
     Contents->expandAll();

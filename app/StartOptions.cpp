@@ -21,7 +21,9 @@ constexpr const char *kUsage =
 // The status tervin-calc gives a wrong command line.
 constexpr int kWrongCommandLine = 1;
 
-bool IsOption(const std::string &arg, const char *name) { return arg == std::string("-") + name || arg == std::string("--") + name; }
+bool IsOption(const std::string &arg, const char *name) {
+    return arg == std::string("-") + name || arg == std::string("--") + name;
+}
 
 }  // namespace
 
@@ -35,9 +37,12 @@ std::optional<int> AnswerStartOptions(const std::vector<std::string> &args, std:
     bool help = false, version = false;
     for (const std::string &arg : args) {
         if (arg.empty() || arg[0] != '-') continue;
-        if (IsOption(arg, "help")) help = true;
-        else if (IsOption(arg, "version")) version = true;
-        else return refuse("неизвестный параметр " + Quoted(arg));
+        if (IsOption(arg, "help"))
+            help = true;
+        else if (IsOption(arg, "version"))
+            version = true;
+        else
+            return refuse("неизвестный параметр " + Quoted(arg));
     }
     if (help) {
         out = kUsage;

@@ -53,7 +53,9 @@ const char *const kResultLabelNames[5] = {"Label1", "Label5", "Label2", "Label3"
 TForm1::TForm1(DamParams &dam, SeepageResults &res, AppState &state, unsigned pauseSeconds, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      dam_(dam), state_(state), res_(res) {
+      dam_(dam),
+      state_(state),
+      res_(res) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("  Фильтрационные процессы в грунтовых плотинах"));
     WindowCentring::Install(this);
@@ -69,14 +71,14 @@ TForm1::TForm1(DamParams &dam, SeepageResults &res, AppState &state, unsigned pa
     Image1->setGeometry(3, 3, 577, 199);
     Image1->setPixmap(QPixmap(":/assets/flownet.png"));
 
-    SpeedButton2 = MakeButton("SpeedButton2", QStringLiteral("Ввод исходных данных"), ":/assets/input.png",
-                              {58, 58}, {7, 210, 290, 63}, Qt::ToolButtonTextBesideIcon);
+    SpeedButton2 = MakeButton("SpeedButton2", QStringLiteral("Ввод исходных данных"), ":/assets/input.png", {58, 58},
+                              {7, 210, 290, 63}, Qt::ToolButtonTextBesideIcon);
     SpeedButton4 = MakeButton("SpeedButton4", QStringLiteral("График"), ":/assets/dam.png", {67, 48},
                               {304, 210, 273, 63}, Qt::ToolButtonTextBesideIcon);
     SpeedButton3 = MakeButton("SpeedButton3", QStringLiteral("О программе"), ":/assets/about.png", {32, 32},
                               {456, 280, 121, 113}, Qt::ToolButtonTextUnderIcon);
-    SpeedButton1 = MakeButton("SpeedButton1", QStringLiteral("Выход из программы"), ":/assets/exit.png",
-                              {32, 32}, {6, 401, 571, 48}, Qt::ToolButtonTextBesideIcon);
+    SpeedButton1 = MakeButton("SpeedButton1", QStringLiteral("Выход из программы"), ":/assets/exit.png", {32, 32},
+                              {6, 401, 571, 48}, Qt::ToolButtonTextBesideIcon);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
@@ -219,8 +221,8 @@ QFileDialog *ReportDialog(QWidget *parent, const QString &folder) {
 }
 
 QFileDialog *DamFileDialog(QWidget *parent, bool save, const QString &folder) {
-    auto *dialog = new QFileDialog(parent, save ? QStringLiteral("Сохранить данные плотины")
-                                                : QStringLiteral("Открыть данные плотины"), folder);
+    auto *dialog = new QFileDialog(
+        parent, save ? QStringLiteral("Сохранить данные плотины") : QStringLiteral("Открыть данные плотины"), folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -298,16 +300,17 @@ bool TForm1::SaveDamFile(const QString &path) {
         RememberFile(path, path.toStdString());
         return true;
     }
-    ShowWarning(this, SaveFailureText(out, path, QStringLiteral("Не удалось сохранить данные плотины в файл «%1»: %2!")
-                                                     .arg(path, QString::fromStdString(out.Error()))));
+    ShowWarning(this, SaveFailureText(out, path,
+                                      QStringLiteral("Не удалось сохранить данные плотины в файл «%1»: %2!")
+                                          .arg(path, QString::fromStdString(out.Error()))));
     return false;
 }
 
 QString TForm1::ResultsText() const {
     QString text;
     for (int i = 0; i < 5; ++i)
-        text += QString::fromUtf8(kShownResults[i].caption).trimmed() +
-                QLatin1Char('\t') + Edits[i]->text().trimmed() + QLatin1Char('\n');
+        text += QString::fromUtf8(kShownResults[i].caption).trimmed() + QLatin1Char('\t') + Edits[i]->text().trimmed() +
+                QLatin1Char('\n');
     return text;
 }
 
@@ -383,8 +386,10 @@ bool TForm1::SaveReport(const QString &path) {
     if (!pdf.isEmpty() && out.Open(path.toStdString()) &&
         out.Write(std::string_view(pdf.constData(), std::size_t(pdf.size()))) && out.Commit())
         return true;
-    ShowWarning(this, SaveFailureText(out, path, QStringLiteral("Не удалось записать отчет в файл «%1»: %2!")
-                          .arg(path, pdf.isEmpty() ? QStringLiteral("недостаточно памяти") : QString::fromStdString(out.Error()))));
+    ShowWarning(this, SaveFailureText(out, path,
+                                      QStringLiteral("Не удалось записать отчет в файл «%1»: %2!")
+                                          .arg(path, pdf.isEmpty() ? QStringLiteral("недостаточно памяти")
+                                                                   : QString::fromStdString(out.Error()))));
     return false;
 }
 

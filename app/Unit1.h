@@ -51,8 +51,8 @@ public:
     QAction *PictureAction = nullptr;  // Расчет → График… (Ctrl+G)
     // Файл → Последние файлы: the files newest first, Ctrl+1…Ctrl+8.
     QMenu *RecentMenu = nullptr;
-    QAction *GuideAction = nullptr;  // Справка → Руководство пользователя (F1)
-    GuideWindow *Guide = nullptr;    // made when first asked for
+    QAction *GuideAction = nullptr;     // Справка → Руководство пользователя (F1)
+    GuideWindow *Guide = nullptr;       // made when first asked for
     QAction *EditAction = nullptr;      // Расчет → Изменить данные… (Ctrl+E)
     QAction *VariantsAction = nullptr;  // Расчет → Варианты… (Ctrl+H)
     QAction *UndoAction = nullptr;      // Ctrl+Z: back to the variant the shown one was made from
@@ -123,8 +123,8 @@ protected:
 private:
     void BuildPlausibilityBanner();
     void ShowPlausibility(const QString &warning);
-    QToolButton *MakeButton(const char *name, const QString &caption, const char *icon, QSize iconSize,
-                            QRect geometry, Qt::ToolButtonStyle style);
+    QToolButton *MakeButton(const char *name, const QString &caption, const char *icon, QSize iconSize, QRect geometry,
+                            Qt::ToolButtonStyle style);
     void BuildMenu();
     void RememberFile(const QString &path, const std::string &systemPath);
     void BuildRecentMenu();

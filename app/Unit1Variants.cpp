@@ -63,8 +63,10 @@ void TForm1::ComputeInput(const DamParams &entered) {
     const DamParams stored = dam_;
     state_.CalcDone = false;
     Compute();
-    if (state_.CalcDone) history_.Add(entered, stored, res_, PlausibilityText().toStdString(), Now());
-    else history_.Detach();
+    if (state_.CalcDone)
+        history_.Add(entered, stored, res_, PlausibilityText().toStdString(), Now());
+    else
+        history_.Detach();
     ShowVariants();
 }
 
@@ -77,8 +79,10 @@ bool TForm1::RestoreVariant(int index) {
     lastEntered_ = v.entered;
     state_.CalcDone = false;
     Compute();
-    if (state_.CalcDone) history_.SetCurrent(index);
-    else history_.Detach();
+    if (state_.CalcDone)
+        history_.SetCurrent(index);
+    else
+        history_.Detach();
     ShowVariants();
     return state_.CalcDone;
 }
@@ -139,8 +143,9 @@ bool TForm1::ExportVariants(const QString &path, const std::vector<int> &rows) {
     }
     FileOut out;
     if (out.Open(path.toStdString()) && out.Write(DamFileText(dams)) && out.Commit()) return true;
-    ShowWarning(this, SaveFailureText(out, path, QStringLiteral("Не удалось сохранить варианты в файл «%1»: %2!")
-                                                     .arg(path, QString::fromStdString(out.Error()))));
+    ShowWarning(this, SaveFailureText(out, path,
+                                      QStringLiteral("Не удалось сохранить варианты в файл «%1»: %2!")
+                                          .arg(path, QString::fromStdString(out.Error()))));
     return false;
 }
 
@@ -179,9 +184,13 @@ bool TForm1::OpenDamFileRows(const QString &path, const std::vector<DamFileRow> 
         }
         checked.push_back(dam);
         const int type = DamTypeNumber(dam.DamType);
-        items << QStringLiteral("Строка %1: %2").arg(row.line).arg(
-                     checked.size() == 1 ? QStringLiteral("тип %1 — %2").arg(type).arg(QString::fromUtf8(kDamTypeCaptions[std::size_t(type - 1)]))
-                                         : DamChangesText(checked.front(), dam) + QStringLiteral(" (к строке %1)").arg(rows.front().line));
+        items << QStringLiteral("Строка %1: %2")
+                     .arg(row.line)
+                     .arg(checked.size() == 1 ? QStringLiteral("тип %1 — %2")
+                                                    .arg(type)
+                                                    .arg(QString::fromUtf8(kDamTypeCaptions[std::size_t(type - 1)]))
+                                              : DamChangesText(checked.front(), dam) +
+                                                    QStringLiteral(" (к строке %1)").arg(rows.front().line));
     }
     const int chosen = ChooseVariant(this, path, items);
     if (chosen < 0) return false;
@@ -196,7 +205,8 @@ bool TForm1::OpenDamFileRows(const QString &path, const std::vector<DamFileRow> 
             failed << QStringLiteral("строка %1: %2").arg(rows[i].line).arg(QString::fromUtf8(e.what()));
             continue;
         }
-        const int index = history_.Add(rows[i].dam, checked[i], results, PlausibilityWarning(computed, &results), Now());
+        const int index =
+            history_.Add(rows[i].dam, checked[i], results, PlausibilityWarning(computed, &results), Now());
         if (int(i) == chosen) chosenIndex = index;
     }
     inputAccepted_ = true;
@@ -209,7 +219,9 @@ bool TForm1::OpenDamFileRows(const QString &path, const std::vector<DamFileRow> 
         ComputeInput(rows[std::size_t(chosen)].dam);
     }
     if (!failed.isEmpty())
-        ShowWarning(this, QStringLiteral("Не вошли в список вариантов (ошибка расчета): %1").arg(failed.join(QStringLiteral("; "))));
+        ShowWarning(
+            this,
+            QStringLiteral("Не вошли в список вариантов (ошибка расчета): %1").arg(failed.join(QStringLiteral("; "))));
     return true;
 }
 

@@ -9,8 +9,7 @@
 #include "widgets/FixedSize.h"
 #include "widgets/WindowCentring.h"
 
-TForm4::TForm4(QWidget *parent)
-    : QDialog(parent, kDialogBorder) {
+TForm4::TForm4(QWidget *parent) : QDialog(parent, kDialogBorder) {
     setObjectName("Form4");
     setWindowTitle(QStringLiteral("  О программе и авторе"));
     FixWindowSize(this, {370, 411});
@@ -26,8 +25,8 @@ TForm4::TForm4(QWidget *parent)
     Memo1->setPlainText(AboutText());
     Panel1 = NewPanel(this, "Panel1", 1);
     Panel1->setGeometry(0, 347, 370, 64);
-    SpeedButton1 = NewSpeedButton(Panel1, "SpeedButton1", QStringLiteral("Закрыть"), ":/assets/close.png",
-                                  {32, 32}, {16, 8, 337, 49});
+    SpeedButton1 = NewSpeedButton(Panel1, "SpeedButton1", QStringLiteral("Закрыть"), ":/assets/close.png", {32, 32},
+                                  {16, 8, 337, 49});
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);
     Memo1->setFocus();
 }

@@ -40,8 +40,7 @@ TZastav::TZastav(QWidget *owner)
     Image1->setGeometry(6, 6, 450, 314);
     QFile file(":/assets/splash.jpg");
     if (file.open(QIODevice::ReadOnly)) Image1->setPixmap(QPixmap::fromImage(DecodeJpeg(file.readAll())));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
 // The window system puts a shown window on the screen a moment later (a window manager frames

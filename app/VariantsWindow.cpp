@@ -27,7 +27,8 @@ QString ResultText(double v) { return QString::fromStdString(numtext::FixedOrSig
 
 QString InputLine(const DamParams &dam, int n) {
     const std::string unit = InputUnit(n);
-    return QString::fromStdString(InputName(n)) + QStringLiteral(": ") + Full(dam.*kInputFields[std::size_t(n)].member) +
+    return QString::fromStdString(InputName(n)) + QStringLiteral(": ") +
+           Full(dam.*kInputFields[std::size_t(n)].member) +
            (unit.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(unit));
 }
 
@@ -47,9 +48,9 @@ QString InputsTip(const DamParams &dam) {
 // The inputs under short names, so that a row's changes fit on its line; the tooltip has the
 // form's labels.
 const char *const kShortNames[kInputCount] = {
-    "гребень",      "высота",  "верховой откос", "низовой откос", "верхний бьеф", "нижний бьеф", "K тела",
-    "экран",        "K экрана", "понур",         "длина понура",  "K понура",     "слой 1",      "K слоя 1",
-    "слой 2",       "K слоя 2", "глубина зуба",  "зуб",           "K зуба"};
+    "гребень", "высота",   "верховой откос", "низовой откос", "верхний бьеф", "нижний бьеф", "K тела",
+    "экран",   "K экрана", "понур",          "длина понура",  "K понура",     "слой 1",      "K слоя 1",
+    "слой 2",  "K слоя 2", "глубина зуба",   "зуб",           "K зуба"};
 
 QString ChangesText(const VariantHistory &history, int index) {
     if (index == 0) return QStringLiteral("первый вариант");
@@ -88,8 +89,9 @@ VariantsWindow::VariantsWindow(const VariantHistory &history, QWidget *parent)
     setObjectName("VariantsWindow");
     setWindowTitle(QStringLiteral("Варианты"));
     auto *layout = new QVBoxLayout(this);
-    auto *hint = new QLabel(QStringLiteral(
-        "Двойной щелчок или Enter — восстановить вариант; Ctrl или Shift с щелчком — выбрать несколько для сравнения."), this);
+    auto *hint = new QLabel(QStringLiteral("Двойной щелчок или Enter — восстановить вариант; Ctrl или Shift с щелчком "
+                                           "— выбрать несколько для сравнения."),
+                            this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     Table = new QTableWidget(0, ColumnCount, this);
@@ -100,7 +102,8 @@ VariantsWindow::VariantsWindow(const VariantHistory &history, QWidget *parent)
     headers << QStringLiteral("Предупреждение");
     Table->setHorizontalHeaderLabels(headers);
     for (int i = 0; i < 5; ++i)
-        Table->horizontalHeaderItem(FirstResultColumn + i)->setToolTip(QString::fromUtf8(kShownResults[std::size_t(i)].caption));
+        Table->horizontalHeaderItem(FirstResultColumn + i)
+            ->setToolTip(QString::fromUtf8(kShownResults[std::size_t(i)].caption));
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -147,10 +150,12 @@ void VariantsWindow::Refresh() {
         const Variant &v = history_.Rows()[std::size_t(i)];
         const bool current = i == history_.Current();
         const QString tip = InputsTip(v.stored);
-        Table->setItem(i, NumberColumn, Cell((current ? QStringLiteral("▶ ") : QString()) + QString::number(v.number),
-                                             current ? QStringLiteral("Текущий вариант") : QString()));
+        Table->setItem(i, NumberColumn,
+                       Cell((current ? QStringLiteral("▶ ") : QString()) + QString::number(v.number),
+                            current ? QStringLiteral("Текущий вариант") : QString()));
         Table->setItem(i, TimeColumn, Cell(QString::fromStdString(v.time), tip));
-        Table->setItem(i, TypeColumn, Cell(QString::number(DamTypeNumber(v.stored.DamType)), TypeCaption(v.stored.DamType)));
+        Table->setItem(i, TypeColumn,
+                       Cell(QString::number(DamTypeNumber(v.stored.DamType)), TypeCaption(v.stored.DamType)));
         Table->setItem(i, ChangesColumn, Cell(ChangesText(history_, i), tip));
         for (int r = 0; r < 5; ++r) {
             const double value = v.results.*kShownResults[std::size_t(r)].member;

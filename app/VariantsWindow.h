@@ -29,7 +29,15 @@ public:
     std::vector<int> ChosenRows() const;
 
     // The table's columns.
-    enum Column { NumberColumn, TimeColumn, TypeColumn, ChangesColumn, FirstResultColumn, WarningColumn = 9, ColumnCount };
+    enum Column {
+        NumberColumn,
+        TimeColumn,
+        TypeColumn,
+        ChangesColumn,
+        FirstResultColumn,
+        WarningColumn = 9,
+        ColumnCount
+    };
 
 signals:
     void RestoreRequested(int index);

@@ -31,7 +31,8 @@ long StatusKiB(const std::string &key) {
 
 // Dams that compute in a step or two, so that the rows, not the computation, are measured.
 std::string MakeBatch(std::size_t rows) {
-    std::string path = (std::filesystem::temp_directory_path() / ("tervin-bench-" + std::to_string(rows) + ".csv")).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("tervin-bench-" + std::to_string(rows) + ".csv")).string();
     std::FILE *f = std::fopen(path.c_str(), "wb");
     std::fputs("type,UpLevel\n", f);
     for (std::size_t i = 0; i < rows; ++i) std::fputs(i % 2 ? "1,0.5002\n" : "1,0.5001\n", f);
@@ -110,9 +111,9 @@ BENCHMARK(BM_CalcBatchParallelRatio)->Arg(20'000)->Unit(benchmark::kMillisecond)
 // The command line's million-sample study, the summary written. Goal: under 10 s on two cores.
 void BM_CalcMonteCarloMillion(benchmark::State &state) {
     for (auto _ : state)
-        state.counters["seconds"] = CalcSeconds({"--type", "3", "--monte-carlo", "1000000", "--vary",
-                                                 "BodyK=lognormal:10:3,Layer1K=lognormal:10:3", "--exceed", "QTotal>30",
-                                                 "--json"});
+        state.counters["seconds"] =
+            CalcSeconds({"--type", "3", "--monte-carlo", "1000000", "--vary",
+                         "BodyK=lognormal:10:3,Layer1K=lognormal:10:3", "--exceed", "QTotal>30", "--json"});
 }
 BENCHMARK(BM_CalcMonteCarloMillion)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

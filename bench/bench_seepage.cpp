@@ -137,7 +137,8 @@ void BM_BareLoop(benchmark::State &state) {
         while (qUp >= qDown) {
             e = e + 0.0001;
             if (e > d.UpLevel) break;
-            const double baseRun = (d.DamHeight - d.UpLevel) * d.UpSlope + d.CrestWidth + (d.DamHeight - e) * d.DownSlope;
+            const double baseRun =
+                (d.DamHeight - d.UpLevel) * d.UpSlope + d.CrestWidth + (d.DamHeight - e) * d.DownSlope;
             const double path = d.UpLevel * d.UpSlope / (2 * d.UpSlope + 1) + baseRun;
             qUp = 0.5 * d.BodyK * (d.UpLevel * d.UpLevel - e * e) / path;
             const double r = e / (e - d.DownLevel);

@@ -60,17 +60,20 @@ double BatchSeconds(std::size_t dams, int threads) {
     std::size_t read = 0;
     double sum = 0;
     const auto start = Clock::now();
-    studies::OrderedStream<Row>([&](Row &row) {
-        if (read == dams) return false;
-        ++read;
-        row.dam = base;
-        row.message.clear();
-        return true;
-    }, [](Row &row) { studies::RunDam(row.dam, row.res, false, row.message); },
-    [&](studies::StreamItem<Row> &item) {
-        sum += item.data.res.QTotal;
-        return true;
-    }, studies::MapOptions{threads, 0});
+    studies::OrderedStream<Row>(
+        [&](Row &row) {
+            if (read == dams) return false;
+            ++read;
+            row.dam = base;
+            row.message.clear();
+            return true;
+        },
+        [](Row &row) { studies::RunDam(row.dam, row.res, false, row.message); },
+        [&](studies::StreamItem<Row> &item) {
+            sum += item.data.res.QTotal;
+            return true;
+        },
+        studies::MapOptions{threads, 0});
     benchmark::DoNotOptimize(sum);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }

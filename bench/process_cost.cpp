@@ -32,7 +32,8 @@ int main(int argc, char **argv) {
         }
         int status = 0;
         struct rusage usage {};
-        if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 8)) {
+        if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 8)) {
             std::fprintf(stderr, "process-cost: %s failed (status %d)\n", argv[2], status);
             return 4;
         }

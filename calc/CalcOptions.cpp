@@ -82,7 +82,6 @@ std::string InputsHelp() {
     return text + line + ";\nне заданные параметры берут значения по умолчанию формы ввода";
 }
 
-
 }  // namespace
 
 std::vector<std::string> SplitList(const std::string &text) {
@@ -123,7 +122,8 @@ const std::vector<OptionEntry> &CalcOptionTable() {
              "сохранить рисунок поперечного сечения; формат по расширению: .bmp, .png, .svg\n"
              "(иначе BMP)"},
             {"report", "ФАЙЛ", kModeSingle, nullptr, "записать отчет (страница A4: данные, результаты, рисунок) в PDF"},
-            {"size", "ШxВ", kModeSingle, "picture", "размер окна рисунка в пикселях, 100…10000 (по умолчанию 1280x800)"},
+            {"size", "ШxВ", kModeSingle, "picture",
+             "размер окна рисунка в пикселях, 100…10000 (по умолчанию 1280x800)"},
             {"batch", "ФАЙЛ", kModeBatch, nullptr,
              "файл CSV: строка заголовка из имен параметров (type и любые из девятнадцати),\n"
              "затем по плотине в строке; пустые ячейки и пропущенные столбцы — по умолчанию;\n"
@@ -240,12 +240,16 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
     const int modes = static_cast<int>(given.count("batch") + given.count("sweep") + given.count("curve") +
                                        given.count("monte-carlo"));
     if (modes > 1) return "--batch, --sweep, --curve и --monte-carlo нельзя задавать вместе";
-    o.mode = given.count("batch") ? kModeBatch : given.count("sweep") ? kModeSweep
-           : given.count("curve") ? kModeCurve : given.count("monte-carlo") ? kModeMonteCarlo : kModeSingle;
+    o.mode = given.count("batch")         ? kModeBatch
+             : given.count("sweep")       ? kModeSweep
+             : given.count("curve")       ? kModeCurve
+             : given.count("monte-carlo") ? kModeMonteCarlo
+                                          : kModeSingle;
     for (const auto &[name, value] : given) {
         const OptionEntry &entry = *FindOption(name);
         if (!(entry.modes & o.mode)) return ModeProblem(entry, o.mode);
-        if (entry.needs && !given.count(entry.needs)) return Dashed(entry) + " задается только вместе с --" + entry.needs;
+        if (entry.needs && !given.count(entry.needs))
+            return Dashed(entry) + " задается только вместе с --" + entry.needs;
     }
 
     // The values, in the order of the table, so that the first problem does not depend on
@@ -262,8 +266,8 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
         } else if (n == "points") {
             const auto points = ReadWhole(v, kMinPoints, kMaxPoints);
             if (!points)
-                return "--points " + Quoted(v) + ": число точек должно быть целым числом от " + std::to_string(kMinPoints) +
-                       " до " + std::to_string(kMaxPoints);
+                return "--points " + Quoted(v) + ": число точек должно быть целым числом от " +
+                       std::to_string(kMinPoints) + " до " + std::to_string(kMaxPoints);
             o.points = *points;
         } else if (n == "size") {
             const std::size_t x = v.find('x');
@@ -286,7 +290,8 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
         } else if (n == "threads") {
             const auto threads = ReadWhole(v, 1, studies::kMaxThreads);
             if (!threads)
-                return "--threads " + Quoted(v) + ": число потоков должно быть целым числом от 1 до " + std::to_string(studies::kMaxThreads);
+                return "--threads " + Quoted(v) + ": число потоков должно быть целым числом от 1 до " +
+                       std::to_string(studies::kMaxThreads);
             o.threads = *threads;
         } else if (n == "monte-carlo") {
             const auto count = ReadWhole(v, 1, static_cast<int>(studies::kMaxMonteCarloSamples));
@@ -296,13 +301,15 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             o.monteCarlo = static_cast<std::uint64_t>(*count);
         } else if (n == "seed") {
             const auto seed = ReadWhole64(v);
-            if (!seed) return "--seed " + Quoted(v) + ": начальное число должно быть целым от 0 до 18446744073709551615";
+            if (!seed)
+                return "--seed " + Quoted(v) + ": начальное число должно быть целым от 0 до 18446744073709551615";
             o.seed = *seed;
         } else if (n == "vary" || n == "exceed") {
             if (v.empty()) return "у " + Dashed(entry) + " пустое значение";
             (n == "vary" ? o.vary : o.exceed) = v;
         } else if (n == "plot") {
-            if (!PlotFormat(v)) return "--plot " + Quoted(v) + ": имя файла графика должно оканчиваться на .png или .bmp";
+            if (!PlotFormat(v))
+                return "--plot " + Quoted(v) + ": имя файла графика должно оканчиваться на .png или .bmp";
             o.plot = v;
         } else if (n == "plot-results") {
             o.plotResults = SplitList(v);

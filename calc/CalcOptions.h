@@ -14,11 +14,11 @@
 enum CalcMode : unsigned { kModeSingle = 1, kModeBatch = 2, kModeSweep = 4, kModeCurve = 8, kModeMonteCarlo = 16 };
 
 struct OptionEntry {
-    std::string name;     // without the dashes
-    const char *value;    // the value's placeholder in the help; nullptr for a switch
-    unsigned modes;       // the modes in which the option has an effect
-    const char *needs;    // the option it only works with, or nullptr
-    const char *help;     // its text in --help; '\n' starts a further line
+    std::string name;   // without the dashes
+    const char *value;  // the value's placeholder in the help; nullptr for a switch
+    unsigned modes;     // the modes in which the option has an effect
+    const char *needs;  // the option it only works with, or nullptr
+    const char *help;   // its text in --help; '\n' starts a further line
 };
 
 // Every option, in the order --help lists them; the nineteen inputs share one entry there.
@@ -30,7 +30,7 @@ struct CalcOptions {
     bool version = false;
     bool json = false;
     bool asStored = false;
-    DamParams dam;  // the type and the inputs given, over the input form's defaults
+    DamParams dam;                      // the type and the inputs given, over the input form's defaults
     std::set<std::string> inputsGiven;  // the names of the inputs given as options
     int points = 50;
     int width = 1280, height = 800;
@@ -39,11 +39,11 @@ struct CalcOptions {
     SweepRange sweep;
     bool fem = false;
     FemSettings femSettings;
-    int threads = 0;  // 0: every core
-    std::uint64_t monteCarlo = 0;  // samples of a Monte Carlo study
+    int threads = 0;                    // 0: every core
+    std::uint64_t monteCarlo = 0;       // samples of a Monte Carlo study
     std::string vary, exceed, samples;  // as given; read by the study
     std::uint64_t seed = 1;
-    std::string plot;  // a PNG or BMP file of the sweep's or the study's plot
+    std::string plot;                      // a PNG or BMP file of the sweep's or the study's plot
     std::vector<std::string> plotResults;  // result names for the plot, as given
 };
 

@@ -16,17 +16,13 @@ void RunCase(CaseRow &row, bool asStored) {
     if (!row.inputsKnown) return;
     std::string message;
     switch (studies::RunDam(row.dam, row.res, asStored, message)) {
-    case studies::DamOutcome::Computed:
-        row.computed = row.extentsKnown = true;
-        break;
+    case studies::DamOutcome::Computed: row.computed = row.extentsKnown = true; break;
     case studies::DamOutcome::NoPicture:
         row.computed = true;
         row.status = NoPictureWarning(message);
         break;
     case studies::DamOutcome::Refused:
-    case studies::DamOutcome::Fault:
-        row.status = message;
-        break;
+    case studies::DamOutcome::Fault: row.status = message; break;
     }
 }
 

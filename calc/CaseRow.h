@@ -17,11 +17,11 @@ std::string NoPictureWarning(const std::string &fault);
 // The row as read (its status: empty when fully computed; otherwise the warning, fault or cell
 // error), and what computing it gave.
 struct CaseRow : DamCase {
-    bool computed = false;    // the five results are known
+    bool computed = false;  // the five results are known
     bool extentsKnown = false;
     SeepageResults res;
     std::optional<FemFigures> fem;  // the finite element check, when it was asked for and run
-    std::string text;  // the row as output, made on the thread that computed it
+    std::string text;               // the row as output, made on the thread that computed it
 };
 
 // Computes the row's dam, if its cells were read, and records the outcome in the row (what it

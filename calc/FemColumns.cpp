@@ -22,7 +22,9 @@ std::string Scientific(double v) {
     return buf;
 }
 
-std::string Percent(double v) { return std::isfinite(v) ? numtext::FormatFixed(v, 10, 1) : std::string(10 - 1, ' ') + "—"; }
+std::string Percent(double v) {
+    return std::isfinite(v) ? numtext::FormatFixed(v, 10, 1) : std::string(10 - 1, ' ') + "—";
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ std::string FemHumanTable(const SeepageResults &res, const FemFigures &fem) {
     out += Padded("", kCaption) + "  Формулы       МКЭ  Разница, %\n";
     for (const FemCompared &c : kFemCompared)
         out += Padded(c.caption, kCaption) + numtext::FormatFixed(res.*c.closed, 9, 3) +
-               numtext::FormatFixed(fem.*c.fem, 10, 3) + "  " + Percent(PercentDifference(fem.*c.fem, res.*c.closed)) + "\n";
+               numtext::FormatFixed(fem.*c.fem, 10, 3) + "  " + Percent(PercentDifference(fem.*c.fem, res.*c.closed)) +
+               "\n";
     out += "Сетка: " + std::to_string(fem.nodeCount) + " узлов, " + std::to_string(fem.elementCount) +
            " элементов, размер " + numtext::FormatFixed(fem.elementSize, 1, 3) + " м; итераций " +
            std::to_string(fem.iterations) + "; невязка баланса " + Scientific(fem.massBalanceError) + " от расхода\n";

@@ -14,12 +14,18 @@ struct Figure {
 };
 
 const Figure kFigures[] = {
-    {"QBody", &FemFigures::QBody},           {"QFound", &FemFigures::QFound},
-    {"QTotal", &FemFigures::QTotal},         {"QIn", &FemFigures::QIn},
-    {"QOut", &FemFigures::QOut},             {"QSeepageFace", &FemFigures::QSeepageFace},
-    {"ExitHeight", &FemFigures::ExitHeight}, {"elementSize", &FemFigures::elementSize},
-    {"domainLeft", &FemFigures::domainLeft}, {"domainRight", &FemFigures::domainRight},
-    {"transition", &FemFigures::transition}, {"massBalanceError", &FemFigures::massBalanceError},
+    {"QBody", &FemFigures::QBody},
+    {"QFound", &FemFigures::QFound},
+    {"QTotal", &FemFigures::QTotal},
+    {"QIn", &FemFigures::QIn},
+    {"QOut", &FemFigures::QOut},
+    {"QSeepageFace", &FemFigures::QSeepageFace},
+    {"ExitHeight", &FemFigures::ExitHeight},
+    {"elementSize", &FemFigures::elementSize},
+    {"domainLeft", &FemFigures::domainLeft},
+    {"domainRight", &FemFigures::domainRight},
+    {"transition", &FemFigures::transition},
+    {"massBalanceError", &FemFigures::massBalanceError},
 };
 
 struct Count {
@@ -72,7 +78,8 @@ std::string FemJson(const SeepageResults &res, const FemFigures &fem) {
                JsonNumber(PercentDifference(fem.*c.fem, res.*c.closed));
     out += "},\"phreatic\":[";
     for (std::size_t i = 0; i < fem.phreatic.size(); ++i)
-        out += std::string(i ? "," : "") + "{\"x\":" + JsonNumber(fem.phreatic[i].x) + ",\"y\":" + JsonNumber(fem.phreatic[i].y) + "}";
+        out += std::string(i ? "," : "") + "{\"x\":" + JsonNumber(fem.phreatic[i].x) +
+               ",\"y\":" + JsonNumber(fem.phreatic[i].y) + "}";
     return out + "]}";
 }
 

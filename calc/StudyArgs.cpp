@@ -11,7 +11,8 @@ namespace {
 
 std::string ResultNames() {
     std::string names;
-    for (std::size_t k = 0; k < studies::kStudyResultCount; ++k) names += (k ? ", " : "") + std::string(studies::StudyResult(k).name);
+    for (std::size_t k = 0; k < studies::kStudyResultCount; ++k)
+        names += (k ? ", " : "") + std::string(studies::StudyResult(k).name);
     return names;
 }
 
@@ -23,10 +24,14 @@ std::optional<std::string> ParseDistribution(std::string_view text, studies::Dis
     if (colon1 == std::string_view::npos) return usage;
     const std::string_view kind = text.substr(0, colon1);
     studies::Distribution d;
-    if (kind == "lognormal") d.kind = studies::Distribution::Kind::Lognormal;
-    else if (kind == "normal") d.kind = studies::Distribution::Kind::Normal;
-    else if (kind == "uniform") d.kind = studies::Distribution::Kind::Uniform;
-    else return "неизвестное распределение " + Quoted(kind) + "; " + usage;
+    if (kind == "lognormal")
+        d.kind = studies::Distribution::Kind::Lognormal;
+    else if (kind == "normal")
+        d.kind = studies::Distribution::Kind::Normal;
+    else if (kind == "uniform")
+        d.kind = studies::Distribution::Kind::Uniform;
+    else
+        return "неизвестное распределение " + Quoted(kind) + "; " + usage;
     const std::string_view rest = text.substr(colon1 + 1);
     const std::size_t colon2 = rest.find(':');
     if (colon2 == std::string_view::npos || rest.find(':', colon2 + 1) != std::string_view::npos)
@@ -41,7 +46,8 @@ std::optional<std::string> ParseDistribution(std::string_view text, studies::Dis
     switch (d.kind) {
     case studies::Distribution::Kind::Lognormal:
         if (!(d.a > 0)) return "медиана логнормального распределения должна быть больше нуля";
-        if (!(d.b >= 1)) return "множитель логнормального распределения (84-й процентиль к медиане) должен быть не меньше 1";
+        if (!(d.b >= 1))
+            return "множитель логнормального распределения (84-й процентиль к медиане) должен быть не меньше 1";
         break;
     case studies::Distribution::Kind::Normal:
         if (d.b < 0) return "стандартное отклонение нормального распределения не может быть отрицательным";
@@ -62,8 +68,9 @@ std::optional<std::string> ParseDistribution(std::string_view text, studies::Dis
 }
 
 std::optional<std::string> ParseVariations(std::string_view text, std::vector<studies::Variation> &out) {
-    const std::string usage = std::string("изменяемые параметры задаются как ИМЯ=РАСПРЕДЕЛЕНИЕ[,ИМЯ=РАСПРЕДЕЛЕНИЕ…], "
-                                          "где ИМЯ — один из девятнадцати параметров, а РАСПРЕДЕЛЕНИЕ — ") +
+    const std::string usage = std::string(
+                                  "изменяемые параметры задаются как ИМЯ=РАСПРЕДЕЛЕНИЕ[,ИМЯ=РАСПРЕДЕЛЕНИЕ…], "
+                                  "где ИМЯ — один из девятнадцати параметров, а РАСПРЕДЕЛЕНИЕ — ") +
                               kDistributionForms;
     std::vector<studies::Variation> read = out;
     // Numbers are written with a point, so a comma only ever separates the items.

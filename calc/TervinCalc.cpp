@@ -86,37 +86,45 @@ public:
             return Usage("--out и --batch указывают на один и тот же файл " + QuotedPath(o_.out));
         // Two outputs onto one file or stream would mix their bytes (a PDF inside the JSON),
         // whatever names lead there, descriptors of the process included.
-        const std::pair<const char *, const std::string *> outputs[] = {
-            {"--report", &o_.report}, {"--out", &o_.out}, {"--picture", &o_.picture}, {"--samples", &o_.samples}, {"--plot", &o_.plot}};
+        const std::pair<const char *, const std::string *> outputs[] = {{"--report", &o_.report},
+                                                                        {"--out", &o_.out},
+                                                                        {"--picture", &o_.picture},
+                                                                        {"--samples", &o_.samples},
+                                                                        {"--plot", &o_.plot}};
         for (std::size_t i = 0; i < std::size(outputs); ++i) {
             const auto &[name, path] = outputs[i];
             if (path->empty()) continue;
             if (o_.out.empty() && io_.stdoutFd >= 0 && SameOutputAsDescriptor(*path, io_.stdoutFd))
-                return Usage(std::string("стандартный вывод и ") + name + " указывают на один и тот же файл " + QuotedPath(*path));
+                return Usage(std::string("стандартный вывод и ") + name + " указывают на один и тот же файл " +
+                             QuotedPath(*path));
             for (std::size_t j = i + 1; j < std::size(outputs); ++j)
                 if (!outputs[j].second->empty() && SameFile(*path, *outputs[j].second))
-                    return Usage(std::string(name) + " и " + outputs[j].first + " указывают на один и тот же файл " + QuotedPath(*path));
+                    return Usage(std::string(name) + " и " + outputs[j].first + " указывают на один и тот же файл " +
+                                 QuotedPath(*path));
         }
         if (auto problem = PrepareStudy()) return Usage(*problem);
         if (auto problem = PreparePlot()) return Usage(*problem);
         // The drawing and the check live apart from the computation, loaded only by the runs that use them.
         if (io_.load && (o_.fem || !o_.picture.empty() || !o_.report.empty() || !o_.plot.empty()))
-            if (const std::string failure = io_.load(); !failure.empty()) return Report(kCalcNoMemory, "error", failure);
+            if (const std::string failure = io_.load(); !failure.empty())
+                return Report(kCalcNoMemory, "error", failure);
         if (o_.fem && !io_.fem)
-            return Report(kCalcNoMemory, "error", "Проверка МКЭ не может быть выполнена без графической части программы");
+            return Report(kCalcNoMemory, "error",
+                          "Проверка МКЭ не может быть выполнена без графической части программы");
         if (!o_.plot.empty() && !io_.plot)
             return Report(kCalcFileError, "error", "График не может быть построен без графической части программы");
         // The targets are prepared before anything is computed: a directory, a missing folder or
         // a folder without the right to write stops the run at once.
         if (!o_.picture.empty() && !picture_.Open(o_.picture)) return PictureFailure();
         if (!o_.report.empty() && !report_.Open(o_.report)) return ReportFailure();
-        if (!o_.out.empty() && !outFile_.Open(o_.out)) return Report(kCalcFileError, "error", WriteFailure(outFile_, o_.out, OutFailure(outFile_.Error())));
+        if (!o_.out.empty() && !outFile_.Open(o_.out))
+            return Report(kCalcFileError, "error", WriteFailure(outFile_, o_.out, OutFailure(outFile_.Error())));
         if (!o_.samples.empty() && !samples_.Open(o_.samples)) return SamplesFailure();
         if (!o_.plot.empty() && !plot_.Open(o_.plot)) return PlotFailure();
         // With files beside it, standard output waits until they are all in place: a late failure
         // of one of them is then the only thing printed.
-        holdOutput_ = o_.out.empty() &&
-                      (!o_.samples.empty() || !o_.plot.empty() || !o_.picture.empty() || !o_.report.empty());
+        holdOutput_ =
+            o_.out.empty() && (!o_.samples.empty() || !o_.plot.empty() || !o_.picture.empty() || !o_.report.empty());
 
         int status = kCalcOk;
         switch (o_.mode) {
@@ -126,7 +134,8 @@ public:
         case kModeCurve: status = Curve(); break;
         case kModeMonteCarlo: status = MonteCarlo(); break;
         }
-        if (status != kCalcOk && status != kCalcSomeFailed && status != kCalcFemFailed) return status;  // reported, files dropped
+        if (status != kCalcOk && status != kCalcSomeFailed && status != kCalcFemFailed)
+            return status;  // reported, files dropped
         if (!o_.plot.empty() && !plot_.Write(io_.plot(plotData_))) return PlotFailure();
         // Every file whole on the disk first, so that a full disk replaces none of them; then
         // all are put in place; standard output last.
@@ -173,19 +182,30 @@ private:
     }
 
     int ReportFailure() {
-        return Report(kCalcFileError, "error", WriteFailure(report_, o_.report, "Не удалось записать отчет в файл " + QuotedPath(o_.report) + ": " + report_.Error()));
+        return Report(
+            kCalcFileError, "error",
+            WriteFailure(report_, o_.report,
+                         "Не удалось записать отчет в файл " + QuotedPath(o_.report) + ": " + report_.Error()));
     }
 
     int PictureFailure() {
-        return Report(kCalcFileError, "error", WriteFailure(picture_, o_.picture, "Не удалось записать рисунок в файл " + QuotedPath(o_.picture) + ": " + picture_.Error()));
+        return Report(
+            kCalcFileError, "error",
+            WriteFailure(picture_, o_.picture,
+                         "Не удалось записать рисунок в файл " + QuotedPath(o_.picture) + ": " + picture_.Error()));
     }
 
     int SamplesFailure() {
-        return Report(kCalcFileError, "error", WriteFailure(samples_, o_.samples, "Не удалось записать файл испытаний " + QuotedPath(o_.samples) + ": " + samples_.Error()));
+        return Report(
+            kCalcFileError, "error",
+            WriteFailure(samples_, o_.samples,
+                         "Не удалось записать файл испытаний " + QuotedPath(o_.samples) + ": " + samples_.Error()));
     }
 
     int PlotFailure() {
-        return Report(kCalcFileError, "error", WriteFailure(plot_, o_.plot, "Не удалось записать график в файл " + QuotedPath(o_.plot) + ": " + plot_.Error()));
+        return Report(kCalcFileError, "error",
+                      WriteFailure(plot_, o_.plot,
+                                   "Не удалось записать график в файл " + QuotedPath(o_.plot) + ": " + plot_.Error()));
     }
 
     // The Monte Carlo study of the options, read and checked before anything is opened.
@@ -197,16 +217,14 @@ private:
         study_.threads = o_.threads;
         study_.asStored = o_.asStored;
         if (o_.vary.empty()) return std::string("--monte-carlo задается вместе с --vary ИМЯ=РАСПР[,…]");
-        if (auto problem = ParseVariations(o_.vary, study_.vary))
-            return "--vary " + Quoted(o_.vary) + ": " + *problem;
+        if (auto problem = ParseVariations(o_.vary, study_.vary)) return "--vary " + Quoted(o_.vary) + ": " + *problem;
         for (const studies::Variation &v : study_.vary)
             if (o_.inputsGiven.count(v.field->name))
                 return std::string("--") + v.field->name + " задан и отдельно, и в --vary";
         if (!o_.exceed.empty()) {
             for (const std::string &part : SplitList(o_.exceed)) {
                 studies::ExceedQuery q;
-                if (auto problem = ParseExceed(part, q))
-                    return "--exceed " + Quoted(part) + ": " + *problem;
+                if (auto problem = ParseExceed(part, q)) return "--exceed " + Quoted(part) + ": " + *problem;
                 study_.exceed.push_back(q);
             }
         }
@@ -283,7 +301,8 @@ private:
         const bool rowsOnStdout = openRows_ && o_.out.empty() && !holdOutput_;
         holdOutput_ = false;
         io_.err.Write(text + "\n");
-        const std::string object = std::string("{").append(JsonString(key)).append(":").append(JsonString(text)).append("}");
+        const std::string object =
+            std::string("{").append(JsonString(key)).append(":").append(JsonString(text)).append("}");
         if (o_.json) io_.out.Write(rowsOnStdout ? openRows_->Close(object) : object + "\n");
         openRows_ = nullptr;
         return Finish(status);
@@ -319,13 +338,14 @@ private:
         if (!o_.picture.empty()) {
             if (!io_.picture) {
                 picture_.Cancel();
-                return Report(kCalcFileError, "error", "Рисунок не может быть построен без графической части программы");
+                return Report(kCalcFileError, "error",
+                              "Рисунок не может быть построен без графической части программы");
             }
-            if (!picture_.Write(io_.picture(o_.dam, res, o_.width, o_.height, o_.picture)))
-                return PictureFailure();
+            if (!picture_.Write(io_.picture(o_.dam, res, o_.width, o_.height, o_.picture))) return PictureFailure();
         }
         if (!o_.report.empty()) {
-            if (!io_.report) return Report(kCalcFileError, "error", "Отчет не может быть построен без графической части программы");
+            if (!io_.report)
+                return Report(kCalcFileError, "error", "Отчет не может быть построен без графической части программы");
             if (!report_.Write(io_.report(o_.dam, res))) return ReportFailure();
         }
         const std::string plausibility = PlausibilityWarning(o_.dam, &res);
@@ -336,8 +356,10 @@ private:
             return kCalcOk;
         }
         const FemFigures fem = io_.fem(o_.dam, o_.femSettings);
-        if (o_.json) Output().Write(ResultsJson(res, extentsKnown, warning, plausibility, FemJson(res, fem)));
-        else Output().Write(HumanResults(res) + (fem.error.empty() ? FemHumanTable(res, fem) : std::string()));
+        if (o_.json)
+            Output().Write(ResultsJson(res, extentsKnown, warning, plausibility, FemJson(res, fem)));
+        else
+            Output().Write(HumanResults(res) + (fem.error.empty() ? FemHumanTable(res, fem) : std::string()));
         if (!warning.empty()) io_.err.Write(warning + "\n");
         if (!plausibility.empty()) io_.err.Write(plausibility + "\n");
         if (fem.error.empty()) return kCalcOk;
@@ -398,7 +420,8 @@ private:
         if (!tally.failed && !tally.femFailed) return kCalcOk;
         const std::string of = " из " + std::to_string(tally.done) + " (причины — в столбце status)\n";
         if (tally.failed) io_.err.Write("Не рассчитано вариантов: " + std::to_string(tally.failed) + of);
-        if (tally.femFailed) io_.err.Write("Проверка МКЭ не выполнена для вариантов: " + std::to_string(tally.femFailed) + of);
+        if (tally.femFailed)
+            io_.err.Write("Проверка МКЭ не выполнена для вариантов: " + std::to_string(tally.femFailed) + of);
         return kCalcSomeFailed;
     }
 
@@ -409,9 +432,12 @@ private:
 
     int Batch() {
         FileIn in;
-        auto problem = [&](const FileProblem &p) { return Report(p.status, "error", "Файл " + QuotedPath(o_.batch) + ", " + p.message); };
+        auto problem = [&](const FileProblem &p) {
+            return Report(p.status, "error", "Файл " + QuotedPath(o_.batch) + ", " + p.message);
+        };
         auto unreadable = [&](const char *what) {
-            return Report(kCalcNoInput, "error", std::string("Не удалось ") + what + " файл " + QuotedPath(o_.batch) + ": " + in.Error());
+            return Report(kCalcNoInput, "error",
+                          std::string("Не удалось ") + what + " файл " + QuotedPath(o_.batch) + ": " + in.Error());
         };
         if (!in.Open(o_.batch)) return unreadable("открыть");
         const CsvReader::Source source = [&in](char *buffer, std::size_t size) { return in.Read(buffer, size); };
@@ -487,16 +513,16 @@ private:
             if (!o_.plot.empty()) {
                 plotData_.x.push_back(o_.sweep.Value(item.index));
                 for (std::size_t c = 0; c < plotResults_.size(); ++c)
-                    plotData_.curves[c].y.push_back(row.computed ? row.res.*(studies::StudyResult(plotResults_[c]).member)
-                                                                 : std::nan(""));
+                    plotData_.curves[c].y.push_back(
+                        row.computed ? row.res.*(studies::StudyResult(plotResults_[c]).member) : std::nan(""));
             }
             return Emit(row, writer, tally);
         };
         if (!studies::OrderedMap<CaseRow>(o_.sweep.count, compute, consume, studies::MapOptions{o_.threads, 0}))
             return OutputStopped();
         if (!o_.plot.empty())
-            plotData_.caption = "Плотина типа " + std::to_string(DamTypeNumber(o_.dam.DamType)) + "; " + plotData_.xName +
-                                " от " + numtext::FloatToStrG(o_.sweep.from) + " до " +
+            plotData_.caption = "Плотина типа " + std::to_string(DamTypeNumber(o_.dam.DamType)) + "; " +
+                                plotData_.xName + " от " + numtext::FloatToStrG(o_.sweep.from) + " до " +
                                 numtext::FloatToStrG(o_.sweep.Value(o_.sweep.count - 1));
         Output().Write(writer.End());
         openRows_ = nullptr;
@@ -511,7 +537,8 @@ private:
         std::vector<double> &values = plotting ? plotData_.curves.front().y : unused_;
         const auto member = plotting ? studies::StudyResult(plotResults_.front()).member : nullptr;
         auto onSample = [&](const studies::MonteCarloSample &s) {
-            if (plotting && studies::ResultsKnown(s.outcome) && std::isfinite(s.res.*member)) values.push_back(s.res.*member);
+            if (plotting && studies::ResultsKnown(s.outcome) && std::isfinite(s.res.*member))
+                values.push_back(s.res.*member);
             if (o_.samples.empty()) return true;
             CaseRow row;
             row.number = static_cast<std::int64_t>(s.index + 1);
@@ -519,8 +546,10 @@ private:
             row.res = s.res;
             row.computed = studies::ResultsKnown(s.outcome);
             row.extentsKnown = s.outcome == studies::DamOutcome::Computed;
-            if (s.outcome == studies::DamOutcome::NoPicture) row.status = NoPictureWarning(s.message);
-            else if (!row.computed) row.status = s.message;
+            if (s.outcome == studies::DamOutcome::NoPicture)
+                row.status = NoPictureWarning(s.message);
+            else if (!row.computed)
+                row.status = s.message;
             return samples_.Write(sampleWriter.Row(row));
         };
         const studies::MonteCarloSummary summary = studies::RunMonteCarlo(study_, onSample);
@@ -540,7 +569,8 @@ private:
 
     // A table to read: fixed decimals in aligned columns (--json has the exact numbers).
     static std::string Cell(double v, int width = 12) {
-        return std::isfinite(v) ? numtext::FormatFitted(v, width, 4) : std::string(static_cast<std::size_t>(width - 1), ' ') + "—";
+        return std::isfinite(v) ? numtext::FormatFitted(v, width, 4)
+                                : std::string(static_cast<std::size_t>(width - 1), ' ') + "—";
     }
 
     std::string StudyText(const studies::MonteCarloSummary &m) const {
@@ -574,8 +604,8 @@ private:
                           ",\"seed\":" + std::to_string(study_.seed) + ",\"results\":{";
         for (std::size_t k = 0; k < studies::kStudyResultCount; ++k) {
             const studies::ValueStats &v = m.results[k];
-            out += std::string(k ? "," : "") + JsonString(studies::StudyResult(k).name) + ":{\"mean\":" + JsonNumber(v.mean) +
-                   ",\"sd\":" + JsonNumber(v.sd) + ",\"percentiles\":{";
+            out += std::string(k ? "," : "") + JsonString(studies::StudyResult(k).name) +
+                   ":{\"mean\":" + JsonNumber(v.mean) + ",\"sd\":" + JsonNumber(v.sd) + ",\"percentiles\":{";
             for (std::size_t p = 0; p < studies::kPercentiles.size(); ++p)
                 out += std::string(p ? "," : "") + "\"" + numtext::ExactText(studies::kPercentiles[p]) +
                        "\":" + JsonNumber(v.percentiles[p]);
@@ -585,10 +615,11 @@ private:
         for (std::size_t i = 0; i < m.exceed.size(); ++i) {
             const studies::ExceedResult &e = m.exceed[i];
             out += std::string(i ? "," : "") + "{\"result\":" + JsonString(studies::StudyResult(e.query.result).name) +
-                   ",\"threshold\":" + JsonNumber(e.query.threshold) + ",\"probability\":" +
-                   JsonNumber(e.probability.estimate) + ",\"low\":" + JsonNumber(e.probability.low) +
-                   ",\"high\":" + JsonNumber(e.probability.high) + ",\"hits\":" + std::to_string(e.probability.hits) +
-                   ",\"of\":" + std::to_string(e.probability.of) + "}";
+                   ",\"threshold\":" + JsonNumber(e.query.threshold) +
+                   ",\"probability\":" + JsonNumber(e.probability.estimate) +
+                   ",\"low\":" + JsonNumber(e.probability.low) + ",\"high\":" + JsonNumber(e.probability.high) +
+                   ",\"hits\":" + std::to_string(e.probability.hits) + ",\"of\":" + std::to_string(e.probability.of) +
+                   "}";
         }
         out += "],\"failures\":[";
         for (std::size_t i = 0; i < m.failures.size(); ++i)
@@ -610,7 +641,7 @@ private:
     StringSink held_;  // standard output until the files beside it are in place
     bool holdOutput_ = false;
     RowWriter *openRows_ = nullptr;  // rows begun on the output and not yet ended
-    bool stdoutReported_ = false;  // its failure is told once
+    bool stdoutReported_ = false;    // its failure is told once
 };
 
 }  // namespace

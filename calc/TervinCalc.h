@@ -37,8 +37,8 @@ struct CalcIo {
     TextSink &out;  // standard output
     TextSink &err;  // standard error
     ProgressFn progress;
-    PictureFn picture;  // empty where no picture can be drawn
-    PlotFn plot = {};   // empty where no plot can be drawn
+    PictureFn picture;     // empty where no picture can be drawn
+    PlotFn plot = {};      // empty where no plot can be drawn
     ReportFn report = {};  // empty where no report can be drawn
     int stdoutFd = -1;     // the descriptor behind `out`, -1 where it is none (a string)
     FemFn fem = {};        // empty where no check can be run

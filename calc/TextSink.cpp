@@ -8,7 +8,8 @@
 void StreamSink::Write(std::string_view text) {
     if (!failure_.empty()) return;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) failure_ = SystemErrorText(errno ? errno : EIO);
+    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size())
+        failure_ = SystemErrorText(errno ? errno : EIO);
 }
 
 std::string StreamSink::Finish() {

@@ -20,22 +20,20 @@ int main(int argc, char **argv) {
     CalcModuleLoader heavy(separator);
     // A long batch on a terminal shows how far it has come; redirected output stays clean.
     const bool terminal = IsTerminal(stderr);
-    CalcIo io{out, err,
+    CalcIo io{out,
+              err,
               [terminal](std::size_t done, std::size_t total) {
                   if (!terminal) return;
                   if (total == 0 && done > 0 && done % 1000 == 0) std::fprintf(stderr, "\rРасчет вариантов: %zu", done);
                   if (total >= 500 && (done % (total / 100) == 0 || done == total))
                       std::fprintf(stderr, "\rРасчет вариантов: %zu из %zu%s", done, total, done == total ? "\n" : "");
               },
-              [&heavy](const DamParams &dam, const SeepageResults &res, int width, int height, const std::string &path) {
-                  return heavy.Module().picture(dam, res, width, height, path);
-              },
+              [&heavy](const DamParams &dam, const SeepageResults &res, int width, int height,
+                       const std::string &path) { return heavy.Module().picture(dam, res, width, height, path); },
               [&heavy](const PlotData &plot) { return heavy.Module().plot(plot); },
               [&heavy](const DamParams &dam, const SeepageResults &res) { return heavy.Module().report(dam, res); }};
     io.stdoutFd = fileno(stdout);
-    io.fem = [&heavy](const DamParams &dam, const FemSettings &settings) {
-        return heavy.Module().fem(dam, settings);
-    };
+    io.fem = [&heavy](const DamParams &dam, const FemSettings &settings) { return heavy.Module().fem(dam, settings); };
     io.load = [&heavy] { return heavy.Load(); };
     const int status = RunCalc(ArgumentsUtf8(argc, argv), io);
     heavy.Finish();

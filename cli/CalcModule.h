@@ -18,7 +18,8 @@ struct CalcModule {
     // After everything else, in the main thread: the toolkit, if it was started, stopped.
     void (*finish)();
     // As PictureFn, PlotFn, ReportFn and FemFn of the engine (calc/TervinCalc.h).
-    std::string (*picture)(const DamParams &dam, const SeepageResults &res, int width, int height, const std::string &path);
+    std::string (*picture)(const DamParams &dam, const SeepageResults &res, int width, int height,
+                           const std::string &path);
     std::string (*plot)(const PlotData &plot);
     std::string (*report)(const DamParams &dam, const SeepageResults &res);
     FemFigures (*fem)(const DamParams &dam, const FemSettings &settings);

@@ -29,11 +29,12 @@ std::string CalcModuleLoader::Load() {
             break;
         }
     if (found.empty()) {
-        failure_ = "Не найден модуль рисунков и проверки МКЭ " + Quoted(kCalcModuleFile) + " ни рядом с программой, ни в " +
-                   Quoted(places.back(), 240) + "; переустановите программу";
+        failure_ = "Не найден модуль рисунков и проверки МКЭ " + Quoted(kCalcModuleFile) +
+                   " ни рядом с программой, ни в " + Quoted(places.back(), 240) + "; переустановите программу";
         return failure_;
     }
-    const auto entry = library_.Open(found) ? reinterpret_cast<const CalcModule *(*)()>(library_.Symbol(kCalcModuleEntry)) : nullptr;
+    const auto entry =
+        library_.Open(found) ? reinterpret_cast<const CalcModule *(*)()>(library_.Symbol(kCalcModuleEntry)) : nullptr;
     const CalcModule *module = entry ? entry() : nullptr;
     if (!module || module->version != kCalcModuleVersion) {
         failure_ = "Не удалось загрузить модуль рисунков и проверки МКЭ " + Quoted(found, 240) +

@@ -65,8 +65,10 @@ QImage Sweep(const PlotData &d) {
             if (!std::isfinite(y[i])) continue;
             const bool prev = i > 0 && std::isfinite(y[i - 1]);
             const bool next = i + 1 < y.size() && std::isfinite(y[i + 1]);
-            if (next) plot.DrawSegment(d.x[i], y[i], d.x[i + 1], y[i + 1]);
-            else if (!prev) plot.DrawSegment(d.x[i], y[i], d.x[i], y[i]);
+            if (next)
+                plot.DrawSegment(d.x[i], y[i], d.x[i + 1], y[i + 1]);
+            else if (!prev)
+                plot.DrawSegment(d.x[i], y[i], d.x[i], y[i]);
         }
         // The legend, top left inside the plot area.
         const int row = l.AreaTop + 12 + static_cast<int>(k) * 18;
@@ -135,7 +137,9 @@ QImage Study(const PlotData &d) {
     NiceRange x{0, 1};
     std::size_t outside = 0;
     if (!values.empty()) {
-        const auto at = [&](double p) { return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))]; };
+        const auto at = [&](double p) {
+            return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+        };
         x = NiceRangeOf(at(kShownFrom), at(kShownTo));
         for (double v : values) outside += v < x.from || v > x.to;
     }

@@ -32,8 +32,10 @@ std::optional<FileProblem> CaseReader::ReadHeader() {
     // With commas between cells a comma cannot be a decimal one.
     decimalComma_ = csv_.DetectSeparator() == ';';
     if (!csv_.Next(record_)) {
-        if (const auto &e = csv_.Error()) Stop(6, e->line, e->message);
-        else problem_ = FileProblem{6, "в файле нет строки заголовка"};
+        if (const auto &e = csv_.Error())
+            Stop(6, e->line, e->message);
+        else
+            problem_ = FileProblem{6, "в файле нет строки заголовка"};
         return problem_;
     }
     std::map<int, bool> seen;
@@ -66,10 +68,12 @@ bool CaseReader::NextRecord() {
         return false;
     }
     if (record_.truncated)
-        return Stop(6, record_.line, "полей больше, чем столбцов в заголовке (" + std::to_string(columns_.size()) + ")");
+        return Stop(6, record_.line,
+                    "полей больше, чем столбцов в заголовке (" + std::to_string(columns_.size()) + ")");
     if (record_.fields.size() != columns_.size())
-        return Stop(6, record_.line, "полей " + std::to_string(record_.fields.size()) + ", а столбцов в заголовке " +
-                                         std::to_string(columns_.size()));
+        return Stop(6, record_.line,
+                    "полей " + std::to_string(record_.fields.size()) + ", а столбцов в заголовке " +
+                        std::to_string(columns_.size()));
     return true;
 }
 

@@ -16,9 +16,9 @@ struct FileProblem {
 
 // A batch file has a header of option names (type and any of the nineteen inputs), then one
 // dam a row. Cells are separated by commas, or by semicolons when the header is (a spreadsheet
-// under a Russian locale saves so), and then a number may have a decimal comma. Cells left empty and columns left out take the input form's defaults. A
-// malformed file, an unknown or repeated column, or a row of the wrong length stops it; a
-// bad cell only marks its row.
+// under a Russian locale saves so), and then a number may have a decimal comma. Cells left empty and columns left out
+// take the input form's defaults. A malformed file, an unknown or repeated column, or a row of the wrong length stops
+// it; a bad cell only marks its row.
 class CaseReader {
 public:
     explicit CaseReader(CsvReader &csv) : csv_(csv) {}

@@ -58,15 +58,19 @@ char CsvReader::DetectSeparator() {
     constexpr std::size_t kLook = 3 * kMaxCsvCell;
     std::size_t at = 0;
     for (;;) {  // the empty lines that Next skips
-        if (Peek(at) == '\n') ++at;
-        else if (Peek(at) == '\r' && Peek(at + 1) == '\n') at += 2;
-        else break;
+        if (Peek(at) == '\n')
+            ++at;
+        else if (Peek(at) == '\r' && Peek(at + 1) == '\n')
+            at += 2;
+        else
+            break;
         if (at > kLook) return separator_;
     }
     for (bool quoted = false; at < kLook; ++at) {
         const int c = Peek(at);
         if (c < 0 || (!quoted && (c == '\n' || c == '\r'))) break;
-        if (c == '"') quoted = !quoted;  // a doubled quote flips twice
+        if (c == '"')
+            quoted = !quoted;  // a doubled quote flips twice
         else if (!quoted && (c == ',' || c == ';')) {
             separator_ = static_cast<char>(c);
             break;
@@ -81,7 +85,8 @@ bool CsvReader::Next(CsvRecord &record) {
     for (;;) {  // empty lines
         // Long runs of LF a block at a time, without the general look-ahead.
         static const std::string kLfBlock(64, '\n');
-        while (end_ - pos_ >= kLfBlock.size() && std::memcmp(buffer_.data() + pos_, kLfBlock.data(), kLfBlock.size()) == 0) {
+        while (end_ - pos_ >= kLfBlock.size() &&
+               std::memcmp(buffer_.data() + pos_, kLfBlock.data(), kLfBlock.size()) == 0) {
             pos_ += kLfBlock.size();
             line_ += static_cast<std::int64_t>(kLfBlock.size());
         }

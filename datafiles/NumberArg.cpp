@@ -22,7 +22,9 @@ std::string WithDecimalPoint(std::string_view text) {
 
 }  // namespace
 
-std::optional<double> ReadNumber(std::string_view text, std::string &problem) { return ReadCellNumber(text, false, problem); }
+std::optional<double> ReadNumber(std::string_view text, std::string &problem) {
+    return ReadCellNumber(text, false, problem);
+}
 
 std::optional<double> ReadCellNumber(std::string_view text, bool decimalComma, std::string &problem) {
     double value = 0;
@@ -75,7 +77,8 @@ std::optional<std::uint64_t> ReadWhole64(std::string_view text) {
         bool negative = false;
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) e = std::min(e * 10 + (text[i] - '0'), 100000LL);
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            e = std::min(e * 10 + (text[i] - '0'), 100000LL);
         exponent += negative ? -e : e;
     }
     // Leading zeros say nothing; trailing ones below the point are whole-number zeros.

@@ -18,9 +18,12 @@ char32_t Decode(std::string_view s, std::size_t &i) {
     }
     std::size_t length = 0;
     char32_t cp = 0, least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, cp = lead & 0x1F, least = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, cp = lead & 0x0F, least = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, cp = lead & 0x07, least = 0x10000;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, cp = lead & 0x1F, least = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, cp = lead & 0x0F, least = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, cp = lead & 0x07, least = 0x10000;
     if (length == 0 || i + length > s.size()) {
         ++i;
         return kInvalid;
@@ -60,8 +63,8 @@ void Encode(char32_t cp, std::string &out) {
 
 // Characters that would move the terminal's cursor, ring it, or turn the text around.
 bool Hidden(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x200E || cp == 0x200F ||
-           (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x2028 || cp == 0x2029;
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069) || cp == 0x2028 || cp == 0x2029;
 }
 
 std::string Escape(char32_t cp) {
@@ -72,8 +75,10 @@ std::string Escape(char32_t cp) {
     default: break;
     }
     char buf[12];
-    if (cp < 0x80) std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
-    else std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp));
+    if (cp < 0x80)
+        std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
+    else
+        std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp));
     return buf;
 }
 
@@ -101,9 +106,12 @@ std::string Printable(std::string_view raw, std::size_t maxChars) {
     for (std::size_t i = 0; i < raw.size(); ++chars) {
         if (chars == maxChars) return out + "…";
         const char32_t cp = Decode(raw, i);
-        if (cp == kInvalid) Encode(0xFFFD, out);
-        else if (Hidden(cp)) out += Escape(cp);
-        else Encode(cp, out);
+        if (cp == kInvalid)
+            Encode(0xFFFD, out);
+        else if (Hidden(cp))
+            out += Escape(cp);
+        else
+            Encode(cp, out);
     }
     return out;
 }

@@ -40,8 +40,10 @@ std::vector<Polyline> IsoLines(const FemMesh &mesh, const std::vector<double> &f
             const int hi = v[a] >= 0 ? a : b, lo = v[a] >= 0 ? b : a;
             const double s = v[hi] / (v[hi] - v[lo]);
             End &e = ends[found];
-            if (v[hi] == 0) e.key = t[hi];
-            else e.key = n + std::min(t[a], t[b]) * n + std::max(t[a], t[b]);
+            if (v[hi] == 0)
+                e.key = t[hi];
+            else
+                e.key = n + std::min(t[a], t[b]) * n + std::max(t[a], t[b]);
             e.p = Lerp(mesh.nodes[t[hi]], mesh.nodes[t[lo]], s);
             if (keep) keepAt[found] = (*keep)[t[hi]] + s * ((*keep)[t[lo]] - (*keep)[t[hi]]);
             ++found;

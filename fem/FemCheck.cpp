@@ -35,8 +35,10 @@ struct ZoneK {
 // A figure for a message: a few significant digits, without an exponent where one can do without.
 std::string Figure(double v) {
     char buf[64];
-    if (v >= 100 && v < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
-    else std::snprintf(buf, sizeof buf, "%.3g", v);
+    if (v >= 100 && v < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.3g", v);
     return buf;
 }
 
@@ -65,10 +67,9 @@ std::string MeshLimitProblem(const SectionModel &model) {
     const std::string count = about(est.total) + " элементов, больше предела " + std::to_string(kMaxElements);
     if (est.far >= rest)
         return "Основание за плотиной слишком протяженно для сетки конечных элементов: при длине основания " +
-               Figure(est.foundationLength) + " м сетка имела бы " + count +
-               "; уменьшите протяженность основания!";
-    return "Сетка конечных элементов получилась бы слишком мелкой: при размере элемента " + Figure(model.ElementSize()) +
-           " м она имела бы " + count + "; увеличьте размер элемента!";
+               Figure(est.foundationLength) + " м сетка имела бы " + count + "; уменьшите протяженность основания!";
+    return "Сетка конечных элементов получилась бы слишком мелкой: при размере элемента " +
+           Figure(model.ElementSize()) + " м она имела бы " + count + "; увеличьте размер элемента!";
 }
 
 void ThrowIfCancelled(const FemOptions &o) {
@@ -102,13 +103,16 @@ const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
         return "Размер конечного элемента больше половины высоты плотины: такая сетка не передаст сечение!";
 
     const double thinnest = kThinnestShare * d.DamHeight;
-    std::vector<ZoneK> zones{{d.BodyK, "Коэффициент фильтрации тела плотины слишком мал по сравнению с другими частями сечения!",
-                              "Коэффициент фильтрации тела плотины вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"}};
+    std::vector<ZoneK> zones{
+        {d.BodyK, "Коэффициент фильтрации тела плотины слишком мал по сравнению с другими частями сечения!",
+         "Коэффициент фильтрации тела плотины вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"}};
     if (Screened(d)) {
         if (d.ScreenThick <= 0) return "Толщина экрана должна быть больше нуля!";
         if (d.ScreenK <= 0) return "Коэффициент фильтрации экрана должен быть больше нуля!";
-        if (d.ScreenThick / std::sqrt(1 + d.UpSlope * d.UpSlope) < thinnest) return "Экран слишком тонок для расчета МКЭ!";
-        zones.push_back({d.ScreenK, "Коэффициент фильтрации экрана практически равен нулю по сравнению с телом плотины!",
+        if (d.ScreenThick / std::sqrt(1 + d.UpSlope * d.UpSlope) < thinnest)
+            return "Экран слишком тонок для расчета МКЭ!";
+        zones.push_back({d.ScreenK,
+                         "Коэффициент фильтрации экрана практически равен нулю по сравнению с телом плотины!",
                          "Коэффициент фильтрации экрана вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
     }
     const double t1 = Pervious(d) ? d.Layer1Thick : 0, t2 = Pervious(d) ? d.Layer2Thick : 0;
@@ -118,10 +122,18 @@ const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
         if (t2 > 0 && d.Layer2K <= 0) return "Коэффициент фильтрации второго слоя основания должен быть больше нуля!";
         if ((t1 > 0 && t1 < thinnest) || (t2 > 0 && t2 < thinnest))
             return "Слой основания слишком тонок для расчета МКЭ!";
-        if (t1 > 0) zones.push_back({d.Layer1K, "Коэффициент фильтрации первого слоя основания практически равен нулю по сравнению с другими частями сечения!",
-                         "Коэффициент фильтрации первого слоя основания вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
-        if (t2 > 0) zones.push_back({d.Layer2K, "Коэффициент фильтрации второго слоя основания практически равен нулю по сравнению с другими частями сечения!",
-                         "Коэффициент фильтрации второго слоя основания вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
+        if (t1 > 0)
+            zones.push_back(
+                {d.Layer1K,
+                 "Коэффициент фильтрации первого слоя основания практически равен нулю по сравнению с другими частями "
+                 "сечения!",
+                 "Коэффициент фильтрации первого слоя основания вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
+        if (t2 > 0)
+            zones.push_back(
+                {d.Layer2K,
+                 "Коэффициент фильтрации второго слоя основания практически равен нулю по сравнению с другими частями "
+                 "сечения!",
+                 "Коэффициент фильтрации второго слоя основания вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
     }
     if (HasBlanket(d)) {
         if (d.BlanketLength <= 0) return "Длина понура должна быть больше нуля!";
@@ -129,7 +141,8 @@ const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
         if (d.BlanketK <= 0) return "Коэффициент фильтрации понура должен быть больше нуля!";
         if (d.BlanketThick >= d.DamHeight) return "Понур не может быть толще высоты плотины!";
         if (d.BlanketThick < thinnest) return "Понур слишком тонок для расчета МКЭ!";
-        zones.push_back({d.BlanketK, "Коэффициент фильтрации понура практически равен нулю по сравнению с другими частями сечения!",
+        zones.push_back({d.BlanketK,
+                         "Коэффициент фильтрации понура практически равен нулю по сравнению с другими частями сечения!",
                          "Коэффициент фильтрации понура вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
     }
     if (HasCutoff(d)) {
@@ -139,7 +152,8 @@ const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
         if (d.CutoffDepth > t1 + t2)
             return "Зуб глубже водопроницаемого основания: он должен кончаться не ниже водоупора!";
         if (d.CutoffThick < thinnest) return "Зуб слишком тонок для расчета МКЭ!";
-        zones.push_back({d.CutoffK, "Коэффициент фильтрации зуба практически равен нулю по сравнению с другими частями сечения!",
+        zones.push_back({d.CutoffK,
+                         "Коэффициент фильтрации зуба практически равен нулю по сравнению с другими частями сечения!",
                          "Коэффициент фильтрации зуба вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});
     }
     static_assert(kMinPermeability == 1e-20 && kMaxPermeability == 1e20, "the messages state the range");
@@ -207,8 +221,10 @@ FemResult CheckInFrame(const DamParams &dam, const FemOptions &options, double &
     r.ExitHeight = r.downLevel;
     for (std::size_t i = 0; i < mesh.nodes.size(); ++i) {
         const double q = st.inflow[i];
-        if (cond[i].kind == NodeKind::Head && mesh.nodes[i].x < axis) r.QIn += q;
-        else if (cond[i].kind != NodeKind::Free) r.QOut -= q;
+        if (cond[i].kind == NodeKind::Head && mesh.nodes[i].x < axis)
+            r.QIn += q;
+        else if (cond[i].kind != NodeKind::Free)
+            r.QOut -= q;
         if (cond[i].kind == NodeKind::SeepageFace && st.faceWet[i]) {
             r.QSeepageFace -= q;
             r.ExitHeight = std::max(r.ExitHeight, mesh.nodes[i].y);
@@ -230,8 +246,10 @@ FemResult CheckInFrame(const DamParams &dam, const FemOptions &options, double &
         for (int i = 0; i < 3; ++i)
             if (std::fabs(mesh.nodes[t[i]].x - axis) <= eps) q -= st.elementK[e] * (b[i] * gx + c[i] * gy) / 2;
         const Zone z = mesh.zones[e];
-        if (z == Zone::Body || z == Zone::Screen || z == Zone::Blanket) r.QBody += q;
-        else r.QFound += q;
+        if (z == Zone::Body || z == Zone::Screen || z == Zone::Blanket)
+            r.QBody += q;
+        else
+            r.QFound += q;
     }
     r.QTotal = r.QBody + r.QFound;
     r.massBalanceError = r.QTotal != 0 ? std::fabs(r.QIn - r.QOut) / std::fabs(r.QTotal) : 0;

@@ -78,15 +78,15 @@ struct FemResult {
     std::vector<SectionPoint> phreatic;
 
     FemMesh mesh;
-    std::vector<double> head;  // total head at each node, m above the ground
+    std::vector<double> head;        // total head at each node, m above the ground
     std::vector<double> nodeInflow;  // flow into the domain at each node, m³/day per metre
 
-    double elementSize = 0;  // the nominal size used, m
+    double elementSize = 0;                  // the nominal size used, m
     double domainLeft = 0, domainRight = 0;  // ends of the foundation, m
     int nodeCount = 0;
     int elementCount = 0;
     int iterations = 0;
-    double transition = 0;  // width of the relative permeability's transition reached, m
+    double transition = 0;        // width of the relative permeability's transition reached, m
     double massBalanceError = 0;  // |QIn − QOut| / QTotal
 
     double upLevel = 0, downLevel = 0;  // the heads, for the equipotentials

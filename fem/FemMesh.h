@@ -13,9 +13,9 @@ namespace fem {
 enum class Zone : std::uint8_t { Body, Screen, Blanket, Cutoff, Layer1, Layer2 };
 
 struct FemMesh {
-    std::vector<SectionPoint> nodes;                // m, in the picture's world coordinates
-    std::vector<std::array<int, 3>> triangles;      // node indices, counter-clockwise
-    std::vector<Zone> zones;                        // one per triangle
+    std::vector<SectionPoint> nodes;            // m, in the picture's world coordinates
+    std::vector<std::array<int, 3>> triangles;  // node indices, counter-clockwise
+    std::vector<Zone> zones;                    // one per triangle
 };
 
 // The linear shape functions of a triangle: φi has the gradient (b[i], c[i]) / (2·area), m⁻¹;

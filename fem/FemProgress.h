@@ -10,11 +10,11 @@ namespace fem {
 struct FemProgress {
     enum Stage : int {
         NotStarted,
-        Model,      // the section's zones and boundaries
+        Model,  // the section's zones and boundaries
         Meshing,
         Assembling,  // the permeabilities, the boundary conditions and the system's pattern
-        Iterating,  // the free surface's iteration: `iteration` and `transition` tell where it is
-        Results,    // discharges and the phreatic line from the heads
+        Iterating,   // the free surface's iteration: `iteration` and `transition` tell where it is
+        Results,     // discharges and the phreatic line from the heads
     };
     std::atomic<int> stage{NotStarted};
     std::atomic<int> iteration{0};      // linearised steps taken so far

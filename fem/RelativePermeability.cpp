@@ -12,8 +12,7 @@ struct Corner {
 // sign than p and q, with its derivatives.
 Corner CornerOf(double l, double p, double q) {
     const double a = l - p, b = l - q;
-    return {l * l / (a * b), l * (2 * p * q - l * (p + q)) / (a * a * b * b), l * l / (a * a * b),
-            l * l / (a * b * b)};
+    return {l * l / (a * b), l * (2 * p * q - l * (p + q)) / (a * a * b * b), l * l / (a * a * b), l * l / (a * b * b)};
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ void ThrowIfCancelled(const MeshPlan &plan) {
     if (Cancelled(plan)) throw FemError(kCancelledMessage);
 }
 
-
 // Gmsh is started once per process, quiet and without reading user configuration files, and
 // stopped when the program ends.
 class GmshSession {

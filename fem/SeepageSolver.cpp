@@ -86,8 +86,10 @@ const char *SolverSettingsProblem(const SolverSettings &s) {
         return "Настройки итераций МКЭ: остаточная проницаемость должна быть больше 0 и не больше 1!";
     if (!positive(s.transition) || !std::isfinite(s.startTransition) || s.startTransition < 0)
         return "Настройки итераций МКЭ: ширина переходной зоны должна быть конечным положительным числом!";
-    if (!(s.narrowing > 0 && s.narrowing < 1)) return "Настройки итераций МКЭ: сужение должно быть больше 0 и меньше 1!";
-    if (!(s.relaxation > 0 && s.relaxation <= 1)) return "Настройки итераций МКЭ: релаксация должна быть больше 0 и не больше 1!";
+    if (!(s.narrowing > 0 && s.narrowing < 1))
+        return "Настройки итераций МКЭ: сужение должно быть больше 0 и меньше 1!";
+    if (!(s.relaxation > 0 && s.relaxation <= 1))
+        return "Настройки итераций МКЭ: релаксация должна быть больше 0 и не больше 1!";
     if (!positive(s.tolerance) || !positive(s.stageTolerance))
         return "Настройки итераций МКЭ: точность должна быть конечным положительным числом!";
     if (s.maxIterations < 1 || s.stageIterations < 1 || s.maxKrylov < 0)
@@ -95,8 +97,8 @@ const char *SolverSettingsProblem(const SolverSettings &s) {
     return nullptr;
 }
 
-SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
-                             std::vector<NodeCondition> nodes, SolverSettings settings)
+SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK, std::vector<NodeCondition> nodes,
+                             SolverSettings settings)
     : mesh_(mesh), elementK_(std::move(elementK)), nodes_(std::move(nodes)), settings_(settings) {
     if (const char *problem = SolverSettingsProblem(settings_)) throw FemError(problem);
     const int n = NodeCount();
@@ -126,8 +128,7 @@ SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK,
     for (std::size_t e = 0; e < ne; ++e) {
         const auto &t = mesh_.triangles[e];
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                slot_[e][3 * i + j] = place(t[i], t[j]);
+            for (int j = 0; j < 3; ++j) slot_[e][3 * i + j] = place(t[i], t[j]);
     }
     slotRow_.assign(inner, inner + matrix.nonZeros());
     mirror_.resize(matrix.nonZeros());
@@ -178,8 +179,7 @@ void SeepageSolver::Evaluate(const std::vector<double> &head, double width, Resi
         const auto &t = mesh_.triangles[e];
         const auto &l = local_[e];
         const double k = elementK_[e] * Kr(head, t, width, grad);
-        for (int i = 0; i < 3; ++i)
-            out.flow[t[i]] += k * RowFlow(l, i, t, head);
+        for (int i = 0; i < 3; ++i) out.flow[t[i]] += k * RowFlow(l, i, t, head);
     }
 }
 
@@ -381,7 +381,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
 
     std::vector<bool> held, whole(n);
     std::vector<double> trial(n);
-    double lastNorm = 0;  // the residual before the last step of this stage; 0: none yet
+    double lastNorm = 0;   // the residual before the last step of this stage; 0: none yet
     double discharge = 0;  // after the last step
     Residual res, tried;
     auto norms = [&](Residual &r) {
@@ -408,11 +408,13 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         res.norm = step_->Rhs().norm();
         double forcing = width > target ? kStageKrylovTolerance : kKrylovTolerance;
         if (lastNorm > 0)
-            forcing = std::max(forcing, std::min(kLoosestForcing, kForcingGamma * std::pow(res.norm / lastNorm, kForcingPower)));
+            forcing = std::max(forcing,
+                               std::min(kLoosestForcing, kForcingGamma * std::pow(res.norm / lastNorm, kForcingPower)));
         else if (it > 1)
             forcing = kLoosestForcing;  // the first step of a stage has no fall to follow yet
         if (width <= target && res.norm > 0)
-            forcing = std::max(forcing, std::min(kLoosestForcing, kOversolving * settings_.tolerance * discharge / res.norm));
+            forcing =
+                std::max(forcing, std::min(kLoosestForcing, kOversolving * settings_.tolerance * discharge / res.norm));
         lastNorm = it > 1 ? res.norm : 0;
         step_->SetNearlyDone(width <= target && res.norm <= kFirstFactorsResidual * discharge);
         Eigen::VectorXd step = step_->Solve(forcing, picardStep);
@@ -422,8 +424,10 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
                 if (held[i]) continue;
                 const double psi = st.head[i] - mesh_.nodes[i].y;
                 const double to = psi + step[i];
-                if (psi < -edge && to > edge) step[i] = edge - psi;
-                else if (psi > edge && to < -edge) step[i] = -edge - psi;
+                if (psi < -edge && to > edge)
+                    step[i] = edge - psi;
+                else if (psi > edge && to < -edge)
+                    step[i] = -edge - psi;
             }
         }
 
@@ -498,8 +502,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
 void SeepageSolver::AssembleAt(const SolverState &state) {
     std::vector<bool> held;
     Hold(held, state.faceWet);
-    AssembleStep(state.head, held, std::max(state.transition, 1e-12),
-                 settings_.linearisation == Linearisation::Newton);
+    AssembleStep(state.head, held, std::max(state.transition, 1e-12), settings_.linearisation == Linearisation::Newton);
 }
 
 void SeepageSolver::Factorise() { step_->Factorise(); }

@@ -53,19 +53,19 @@ enum class Linearisation : std::uint8_t { Newton, Picard };
 // there within a few iterations, or near the answer when the earlier step's LU no longer serves,
 // is the step's own system factorised.
 struct SolverSettings {
-    bool freeSurface = true;        // false: everything saturated (confined flow)
-    double residualKr = 1e-2;       // relative permeability of dry soil
-    double transition = 0.05;       // the transition width aimed at, m of pressure head
-    double startTransition = 0.5;   // the first stage's transition, m
-    double narrowing = 0.1;         // each stage's transition against the last one's
+    bool freeSurface = true;       // false: everything saturated (confined flow)
+    double residualKr = 1e-2;      // relative permeability of dry soil
+    double transition = 0.05;      // the transition width aimed at, m of pressure head
+    double startTransition = 0.5;  // the first stage's transition, m
+    double narrowing = 0.1;        // each stage's transition against the last one's
     int stageIterations = 30;
-    double stageTolerance = 1e-2;   // unbalanced nodal flow that ends a stage, against the discharge
+    double stageTolerance = 1e-2;  // unbalanced nodal flow that ends a stage, against the discharge
     Linearisation linearisation = Linearisation::Newton;
     // Picard: the fixed weight of the new heads. Newton: the first weight a step is tried with;
     // it is halved while the residual does not fall.
     double relaxation = 1;
-    double tolerance = 1e-9;        // of the last head change, against the head drop, and of the
-                                    // unbalanced nodal flow, against the discharge
+    double tolerance = 1e-9;  // of the last head change, against the head drop, and of the
+                              // unbalanced nodal flow, against the discharge
     int maxIterations = 80;
     // GMRES iterations a step may take on its Picard matrix's factors before it factorises its
     // own system; 0: every step factorises its system.

@@ -11,7 +11,8 @@ namespace {
 // The permeabilities and the levels are checked before the mesh is made (FemInputProblem): a system
 // that still cannot be factorised owes it to the mesh, whose slivers make it numerically singular.
 const char *const kSingularMessage =
-    "Система уравнений МКЭ вырождена: в сетке этого сечения слишком вытянутые элементы; попробуйте другой размер элемента!";
+    "Система уравнений МКЭ вырождена: в сетке этого сечения слишком вытянутые элементы; попробуйте другой размер "
+    "элемента!";
 
 // GMRES iterations the LU factors of an earlier step get before they count as stale; each costs a
 // few hundredths of a factorisation.
@@ -24,12 +25,25 @@ template <class Factors>
 class FactorsAt {
 public:
     FactorsAt() = default;
-    template <class M> explicit FactorsAt(const M &) {}
-    template <class M> FactorsAt &analyzePattern(const M &) { return *this; }
-    template <class M> FactorsAt &factorize(const M &) { return *this; }
-    template <class M> FactorsAt &compute(const M &) { return *this; }
+    template <class M>
+    explicit FactorsAt(const M &) {}
+    template <class M>
+    FactorsAt &analyzePattern(const M &) {
+        return *this;
+    }
+    template <class M>
+    FactorsAt &factorize(const M &) {
+        return *this;
+    }
+    template <class M>
+    FactorsAt &compute(const M &) {
+        return *this;
+    }
     void Use(const Factors &factors) { factors_ = &factors; }
-    template <class Rhs> Eigen::VectorXd solve(const Rhs &r) const { return factors_->solve(r); }
+    template <class Rhs>
+    Eigen::VectorXd solve(const Rhs &r) const {
+        return factors_->solve(r);
+    }
     Eigen::ComputationInfo info() const { return Eigen::Success; }
 
 private:

@@ -23,8 +23,10 @@ void TGrFunction::SetSetcaShow(bool show) {
 }
 
 void TGrFunction::Redraw() {
-    if (setcaShow_) DrawFrame();
-    else ClearPicture();
+    if (setcaShow_)
+        DrawFrame();
+    else
+        ClearPicture();
 }
 
 const QImage &TGrFunction::Picture() { return plot_.Picture(); }
@@ -36,8 +38,10 @@ void TGrFunction::paintEvent(QPaintEvent *) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         // On a screen of more pixels than points a picture made for it goes to the screen pixel
         // for pixel; scaled into rect() its rounded size would blur it.
-        if (picture.devicePixelRatio() != 1 && PictureFits()) p.drawImage(QPointF(0, 0), picture);
-        else p.drawImage(rect(), picture);
+        if (picture.devicePixelRatio() != 1 && PictureFits())
+            p.drawImage(QPointF(0, 0), picture);
+        else
+            p.drawImage(rect(), picture);
     }
     FinishFirstPaint();
 }

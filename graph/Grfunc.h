@@ -9,7 +9,17 @@
 #include "render/Plot.h"
 #include "render/PlotMap.h"
 
-enum TPointStyle : unsigned char { dtPoint, dtPixel, dtCircle, dtCross, dtPicet, dtSquare, dtStar, dtTriangle, dtTeodolit };
+enum TPointStyle : unsigned char {
+    dtPoint,
+    dtPixel,
+    dtCircle,
+    dtCross,
+    dtPicet,
+    dtSquare,
+    dtStar,
+    dtTriangle,
+    dtTeodolit
+};
 
 class TGrFunction : public QWidget {
     Q_OBJECT

@@ -32,8 +32,7 @@ bool Decode(jpeg_decompress_struct *cinfo, JpegError *err, const QByteArray *dat
     jpeg_read_header(cinfo, TRUE);
     cinfo->out_color_space = JCS_RGB;
     jpeg_start_decompress(cinfo);
-    *out = QImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height),
-                  QImage::Format_RGB888);
+    *out = QImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height), QImage::Format_RGB888);
     if (out->isNull() || cinfo->output_components != 3) return false;
     while (cinfo->output_scanline < cinfo->output_height) {
         JSAMPROW row = out->scanLine(static_cast<int>(cinfo->output_scanline));

@@ -21,7 +21,7 @@
 
 namespace {
 
-const int kLabelRows[kInputCount] = {12, 36, 60, 84, 108, 132, 155, 179, 203, 227,
+const int kLabelRows[kInputCount] = {12,  36,  60,  84,  108, 132, 155, 179, 203, 227,
                                      251, 275, 299, 323, 347, 371, 395, 419, 443};
 const int kRadioRows[kDamTypeCount] = {23, 39, 55, 71, 87, 103, 120};
 const int kRadioWidths[kDamTypeCount] = {265, 321, 257, 283, 296, 350, 349};
@@ -29,13 +29,23 @@ const int kRadioWidths[kDamTypeCount] = {265, 321, 257, 283, 296, 350, 349};
 // Keys that move or delete in a field and never produce a typed character.
 bool IsEditingKey(int key) {
     switch (key) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Delete: case Qt::Key_Insert:
-    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_PageUp: case Qt::Key_PageDown:
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
-        return true;
-    default:
-        return false;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta: return true;
+    default: return false;
     }
 }
 
@@ -46,8 +56,7 @@ bool IsDialogKey(int key) { return key == Qt::Key_Escape || key == Qt::Key_Retur
 }  // namespace
 
 TForm2::TForm2(DamParams &dam, const AppState &state, QWidget *parent)
-    : QDialog(parent, kDialogBorder),
-      dam_(dam), state_(state) {
+    : QDialog(parent, kDialogBorder), dam_(dam), state_(state) {
     setObjectName("Form2");
     setWindowTitle(QStringLiteral("  Ввод исходных данных"));
     FixWindowSize(this, {749, 467});
@@ -160,8 +169,10 @@ QChar TForm2::FormKeyPress(QChar key) const {
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event) {
-    if (IsDialogKey(event->key())) event->accept();
-    else QDialog::keyPressEvent(event);
+    if (IsDialogKey(event->key()))
+        event->accept();
+    else
+        QDialog::keyPressEvent(event);
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event) {

@@ -40,8 +40,7 @@ constexpr int kButtonMargin = 24;
 }  // namespace
 
 TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state, QWidget *parent)
-    : QDialog(parent, kDialogBorder),
-      dam_(dam), res_(res), state_(state) {
+    : QDialog(parent, kDialogBorder), dam_(dam), res_(res), state_(state) {
     setObjectName("Form3");
     setWindowTitle(QString::fromUtf8(kTitle));
     resize(561, 438);
@@ -51,8 +50,8 @@ TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state,
 
     Panel1 = NewPanel(this, "Panel1", 1);
     Panel1->setFixedHeight(kButtonPanelHeight);
-    SpeedButton1 = NewSpeedButton(Panel1, "SpeedButton1", QStringLiteral("Сохранить"), ":/assets/save.png",
-                                  {32, 32}, {24, 8, 169, 49});
+    SpeedButton1 = NewSpeedButton(Panel1, "SpeedButton1", QStringLiteral("Сохранить"), ":/assets/save.png", {32, 32},
+                                  {24, 8, 169, 49});
     SpeedButton1->setAutoRaise(true);
     BitBtn1 = new QPushButton(QIcon(":/assets/close.png"), QStringLiteral("Закрыть окно"), Panel1);
     BitBtn1->setObjectName("BitBtn1");
@@ -294,8 +293,7 @@ bool TForm3::SavePicture(const QString &path, QString *message) {
         return false;
     }
     const PictureFormat format = PictureFormatOfName(path).value_or(PictureFormat::Bmp);
-    const QByteArray bytes = EncodeSectionPicture(GrFunction1->Picture(), dam_, res_, format,
-                                                  Layers());
+    const QByteArray bytes = EncodeSectionPicture(GrFunction1->Picture(), dam_, res_, format, Layers());
     const QString failed = QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2!");
     if (bytes.isEmpty()) {
         *message = failed.arg(path, QStringLiteral("недостаточно памяти"));

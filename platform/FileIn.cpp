@@ -71,7 +71,8 @@ namespace {
 // Whether the path leads to the very node the descriptor is open on, when that node is of a kind
 // `counts` takes.
 bool SameNode(const std::string &path, int fd, bool (*counts)(mode_t)) {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     if (::fstat(fd, &open) != 0 || !counts(open.st_mode)) return false;
     if (::stat(PathFromUtf8(path).c_str(), &named) != 0) return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;

@@ -1,7 +1,6 @@
 // Whole-or-nothing file writing over POSIX descriptors: temporaries, renames, in-place copies.
 #include "FileOut.h"
 
-
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -88,7 +87,6 @@ mode_t NewFileMode() {
     ::umask(mask);
     return 0666 & ~mask;
 }
-
 
 }  // namespace
 
@@ -220,8 +218,7 @@ bool FileOut::Open(const std::string &path) {
         // would change the owner (or a group it is no member of), and any replacement would
         // leave the file's other names with the old content.
         const bool privileged = ::geteuid() == 0;
-        if (st.st_nlink > 1 || (!privileged && (st.st_uid != ::geteuid() || !InGroup(st.st_gid))))
-            return OpenInPlace();
+        if (st.st_nlink > 1 || (!privileged && (st.st_uid != ::geteuid() || !InGroup(st.st_gid)))) return OpenInPlace();
     }
     if (OpenTemporary(fs::path(target_).parent_path().string())) return true;
     const int error = errno;
@@ -279,7 +276,8 @@ bool FileOut::CopyInPlace() {
             return false;
         }
         for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::pwrite(inPlace_, buffer.data() + done, static_cast<std::size_t>(got - done), at + done);
+            const ssize_t put =
+                ::pwrite(inPlace_, buffer.data() + done, static_cast<std::size_t>(got - done), at + done);
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0) {
                 Fail(put < 0 ? errno : EIO);

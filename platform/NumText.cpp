@@ -33,19 +33,34 @@ NumberText ParseWithSeparator(std::string_view text, std::string_view sep, doubl
         s.remove_prefix(1);
     }
     int mantissaDigits = 0;
-    while (!s.empty() && IsDigit(s.front())) { plain += s.front(); s.remove_prefix(1); ++mantissaDigits; }
+    while (!s.empty() && IsDigit(s.front())) {
+        plain += s.front();
+        s.remove_prefix(1);
+        ++mantissaDigits;
+    }
     if (!sep.empty() && s.substr(0, sep.size()) == sep) {
         plain += '.';
         s.remove_prefix(sep.size());
-        while (!s.empty() && IsDigit(s.front())) { plain += s.front(); s.remove_prefix(1); ++mantissaDigits; }
+        while (!s.empty() && IsDigit(s.front())) {
+            plain += s.front();
+            s.remove_prefix(1);
+            ++mantissaDigits;
+        }
     }
     if (mantissaDigits == 0) return NumberText::NotANumber;
     if (!s.empty() && (s.front() == 'e' || s.front() == 'E')) {
         plain += 'e';
         s.remove_prefix(1);
-        if (!s.empty() && (s.front() == '+' || s.front() == '-')) { plain += s.front(); s.remove_prefix(1); }
+        if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+            plain += s.front();
+            s.remove_prefix(1);
+        }
         int expDigits = 0;
-        while (!s.empty() && IsDigit(s.front())) { plain += s.front(); s.remove_prefix(1); ++expDigits; }
+        while (!s.empty() && IsDigit(s.front())) {
+            plain += s.front();
+            s.remove_prefix(1);
+            ++expDigits;
+        }
         if (expDigits == 0) return NumberText::NotANumber;
     }
     if (!s.empty()) return NumberText::NotANumber;
@@ -86,7 +101,10 @@ std::string FloatToStrG(double value) {
     std::string sci(buf, res.ptr);
     std::string out;
     std::size_t pos = 0;
-    if (sci[0] == '-') { out = "-"; pos = 1; }
+    if (sci[0] == '-') {
+        out = "-";
+        pos = 1;
+    }
     const std::size_t ePos = sci.find('e');
     std::string digits;
     for (std::size_t i = pos; i < ePos; ++i)
@@ -171,7 +189,8 @@ std::string FormatFitted(double value, int width, int decimals) {
         const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits);
         std::string text = WithSeparator(std::string(buf, res.ptr));
         if (static_cast<int>(text.size()) < width || digits == 0) {
-            if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+            if (static_cast<int>(text.size()) < width)
+                text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
             return text;
         }
     }

@@ -50,13 +50,16 @@ int OwnDescriptor(const std::string &utf8) {
     const std::string path = std::filesystem::absolute(PathFromUtf8(utf8), ec).lexically_normal().string();
     if (ec) return -1;
     int fd = -1;
-    if (path == "/dev/stdin") fd = 0;
-    else if (path == "/dev/stdout") fd = 1;
-    else if (path == "/dev/stderr") fd = 2;
+    if (path == "/dev/stdin")
+        fd = 0;
+    else if (path == "/dev/stdout")
+        fd = 1;
+    else if (path == "/dev/stderr")
+        fd = 2;
     else {
         const std::string self = "/proc/" + std::to_string(::getpid()) + "/fd/";
-        for (const std::string &folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
-                                          std::string("/proc/thread-self/fd/"), self})
+        for (const std::string &folder :
+             {std::string("/dev/fd/"), std::string("/proc/self/fd/"), std::string("/proc/thread-self/fd/"), self})
             if (path.compare(0, folder.size(), folder) == 0) fd = DescriptorNumber(path.substr(folder.size()));
     }
     return fd >= 0 && ::fcntl(fd, F_GETFD) != -1 ? fd : -1;
@@ -95,4 +98,3 @@ std::string SystemErrorText(int error) {
     default: return "Системная ошибка № " + std::to_string(error);
     }
 }
-

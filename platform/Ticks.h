@@ -13,7 +13,8 @@ void SleepMs(unsigned ms);
 
 // Waits until the whole-second count of `tick` has advanced by `seconds`. The seconds are
 // counted in 64 bits from the first reading, so a wrap of the 32-bit counter cannot stall it.
-void PauseWholeSeconds(unsigned seconds, const std::function<std::uint32_t()> &tick = TickCount,
-                       const std::function<void()> &sleep = [] { SleepMs(1); });
+void PauseWholeSeconds(
+    unsigned seconds, const std::function<std::uint32_t()> &tick = TickCount,
+    const std::function<void()> &sleep = [] { SleepMs(1); });
 
 }  // namespace ticks

@@ -22,12 +22,30 @@ std::optional<PixelSegment> ClipSegment(const PlotMap &map, double x1, double y1
         } else {
             const double k = (y2 - y1) / (x2 - x1);
             const double b = y1 - k * x1;
-            if (x1 < w.xmin) { x1 = w.xmin; y1 = k * x1 + b; }
-            if (x2 > w.xmax) { x2 = w.xmax; y2 = k * x2 + b; }
-            if (y1 < w.ymin) { y1 = w.ymin; x1 = (y1 - b) / k; }
-            if (y2 < w.ymin) { y2 = w.ymin; x2 = (y2 - b) / k; }
-            if (y1 > w.ymax) { y1 = w.ymax; x1 = (y1 - b) / k; }
-            if (y2 > w.ymax) { y2 = w.ymax; x2 = (y2 - b) / k; }
+            if (x1 < w.xmin) {
+                x1 = w.xmin;
+                y1 = k * x1 + b;
+            }
+            if (x2 > w.xmax) {
+                x2 = w.xmax;
+                y2 = k * x2 + b;
+            }
+            if (y1 < w.ymin) {
+                y1 = w.ymin;
+                x1 = (y1 - b) / k;
+            }
+            if (y2 < w.ymin) {
+                y2 = w.ymin;
+                x2 = (y2 - b) / k;
+            }
+            if (y1 > w.ymax) {
+                y1 = w.ymax;
+                x1 = (y1 - b) / k;
+            }
+            if (y2 > w.ymax) {
+                y2 = w.ymax;
+                x2 = (y2 - b) / k;
+            }
         }
     }
     PixelSegment s{map.Column(x1), map.Row(y1), map.Column(x2), map.Row(y2)};

@@ -37,7 +37,9 @@ PixelScale ScaleOf(Plot &plot) {
 }
 
 // The overlay's lines are in metres from the body's upstream toe; the picture has it at toeX.
-double PictureToeX(const DamParams &dam, const SeepageResults &res) { return PictureGeometryOf(dam, res.PlotXmax).toeX; }
+double PictureToeX(const DamParams &dam, const SeepageResults &res) {
+    return PictureGeometryOf(dam, res.PlotXmax).toeX;
+}
 
 }  // namespace
 

@@ -33,8 +33,10 @@ public:
         const SectionPolygon &body = geo_.body;  // toe, downstream toe, crest's downstream and upstream ends
         Chain({body[0], body[3], body[2], body[1]});
         pen_.Color = kBlue;
-        if (geo_.screened) TracedCurve();
-        else ParabolaCurve();
+        if (geo_.screened)
+            TracedCurve();
+        else
+            ParabolaCurve();
         SetPen(kPurple, PenStyle::Solid, 2);
         Elements();
         pen_.Color = kBlue;
@@ -109,8 +111,7 @@ private:
 
 }  // namespace
 
-std::vector<SectionPoint> DepressionCurve(const DamParams &dam, const SeepageResults &res,
-                                          const SectionGeometry &geo) {
+std::vector<SectionPoint> DepressionCurve(const DamParams &dam, const SeepageResults &res, const SectionGeometry &geo) {
     // The computation's curve runs from the body's upstream toe.
     auto placed = [&geo](const seepage::CurvePoint &p) { return SectionPoint{geo.toeX + p.x, p.y}; };
     std::vector<SectionPoint> curve;

@@ -34,9 +34,8 @@ bool SameBody(const std::vector<SectionPoint> &a, const std::vector<SectionPoint
 }  // namespace
 
 QColor VariantCurveColor(std::size_t index) {
-    static const QColor colors[] = {QColor(0, 0, 255),   QColor(220, 0, 0),   QColor(0, 150, 150),
-                                    QColor(230, 0, 200), QColor(140, 90, 0),  QColor(0, 110, 0),
-                                    QColor(110, 110, 110), QColor(0, 90, 170)};
+    static const QColor colors[] = {QColor(0, 0, 255),  QColor(220, 0, 0), QColor(0, 150, 150),   QColor(230, 0, 200),
+                                    QColor(140, 90, 0), QColor(0, 110, 0), QColor(110, 110, 110), QColor(0, 90, 170)};
     return colors[index % (sizeof colors / sizeof colors[0])];
 }
 

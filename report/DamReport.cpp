@@ -62,9 +62,7 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
         p.drawText(QRectF(x, y, w < 0 ? width - x : w, m.height()), align | Qt::AlignVCenter, text);
         return m.height();
     };
-    auto rule = [&](double thickness) {
-        p.fillRect(QRectF(0, y, width, Points(thickness)), Qt::black);
-    };
+    auto rule = [&](double thickness) { p.fillRect(QRectF(0, y, width, Points(thickness)), Qt::black); };
 
     y += line(QStringLiteral("Расчет фильтрации через грунтовую плотину"), PageFont(16, true), Qt::AlignHCenter);
     y += Points(4);

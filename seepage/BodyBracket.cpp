@@ -20,7 +20,7 @@ namespace {
 constexpr std::int64_t kShortestRun = 32;
 constexpr std::int64_t kCloseCall = 16;
 constexpr double kWalkAhead = 64;
-constexpr std::int64_t kBoundCost = 8;   // steps
+constexpr std::int64_t kBoundCost = 8;    // steps
 constexpr std::int64_t kBoundShare = 16;  // failed bounds cost at most 1/16 of the steps covered
 constexpr std::int64_t kLongestRun = std::int64_t(1) << 40;
 constexpr double kFar = 0x1p60;  // steps: a gap that does not shrink
@@ -174,9 +174,9 @@ private:
 
     const BodyTerms &t_;
     BodySearchResult s_;
-    std::int64_t covered_;  // steps walked or skipped
+    std::int64_t covered_;                                     // steps walked or skipped
     double slope_ = std::numeric_limits<double>::quiet_NaN();  // the gap's change per step lately
-    double widening_ = 0;   // how much the bounds of a run lose of the gap per step of its length
+    double widening_ = 0;  // how much the bounds of a run lose of the gap per step of its length
     LadderRun ladder_;
     std::int64_t run_ = kLongestRun;
     std::int64_t failures_ = 0;

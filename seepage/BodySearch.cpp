@@ -8,13 +8,12 @@
 #include "BodyStep.h"
 #include "Checked.h"
 
-const char *const kHeadTooLargeMessage =
-    "Напор на плотину слишком велик: поиск выхода кривой депрессии прерван!";
+const char *const kHeadTooLargeMessage = "Напор на плотину слишком велик: поиск выхода кривой депрессии прерван!";
 
 namespace seepage {
 
-BodySearchResult BodySearchChecked(const DamParams &d, bool screened, double extraLength,
-                                   double &exitHeight, const BodySearchResult &from) {
+BodySearchResult BodySearchChecked(const DamParams &d, bool screened, double extraLength, double &exitHeight,
+                                   const BodySearchResult &from) {
     const Num upLevel = d.UpLevel, damHeight = d.DamHeight, upSlope = d.UpSlope;
     const Num downSlope = d.DownSlope, downLevel = d.DownLevel, bodyK = d.BodyK;
     Num e = from.ExitHeight, qUp = from.QUp, qDown = from.QDown;
@@ -36,8 +35,7 @@ BodySearchResult BodySearchChecked(const DamParams &d, bool screened, double ext
     return {e.v(), qUp.v(), qDown.v(), steps};
 }
 
-BodySearchResult BodySearchChecked(const DamParams &d, bool screened, double extraLength,
-                                   double &exitHeight) {
+BodySearchResult BodySearchChecked(const DamParams &d, bool screened, double extraLength, double &exitHeight) {
     return BodySearchChecked(d, screened, extraLength, exitHeight, {d.DownLevel, 0, 0, 0});
 }
 
@@ -46,8 +44,7 @@ namespace {
 // Runs `walk` on plain doubles from the start of the search; where it meets a step whose values are
 // not finite, the checked search redoes that step alone, from the last finite one.
 template <class Walk>
-BodySearchResult WalkThenCheck(const DamParams &d, bool screened, double extraLength, double *storedExit,
-                               Walk walk) {
+BodySearchResult WalkThenCheck(const DamParams &d, bool screened, double extraLength, double *storedExit, Walk walk) {
     BodySearchResult state{d.DownLevel, 0, 0, 0};
     BodyTerms terms;
     if (MakeBodyTerms(d, screened, extraLength, terms) && walk(terms, state) == WalkEnd::Done) return state;

@@ -27,20 +27,17 @@ struct BodySearchResult {
 // scan for every input, found without walking every step where the walk can be proven to go on.
 // extraLength is the screen's equivalent length, 0 for the unscreened types. When the search
 // faults, *storedExit (if given) holds the last trial height it stored.
-BodySearchResult BodySearch(const DamParams &dam, bool screened, double extraLength,
-                            double *storedExit = nullptr);
+BodySearchResult BodySearch(const DamParams &dam, bool screened, double extraLength, double *storedExit = nullptr);
 
 // The search as described: every trial height in turn on plain doubles, handing over to the checked
 // search at the first step whose values are not finite. The reference the fast search is held to.
-BodySearchResult BodySearchScan(const DamParams &dam, bool screened, double extraLength,
-                                double *storedExit = nullptr);
+BodySearchResult BodySearchScan(const DamParams &dam, bool screened, double extraLength, double *storedExit = nullptr);
 
 // The same search with every operation checked; authoritative when a step's values are not finite.
 // It starts from `from` (by default the start of the search) and, on a fault, leaves in exitHeight
 // the last trial height stored.
-BodySearchResult BodySearchChecked(const DamParams &dam, bool screened, double extraLength,
-                                   double &exitHeight);
-BodySearchResult BodySearchChecked(const DamParams &dam, bool screened, double extraLength,
-                                   double &exitHeight, const BodySearchResult &from);
+BodySearchResult BodySearchChecked(const DamParams &dam, bool screened, double extraLength, double &exitHeight);
+BodySearchResult BodySearchChecked(const DamParams &dam, bool screened, double extraLength, double &exitHeight,
+                                   const BodySearchResult &from);
 
 }  // namespace seepage

@@ -29,8 +29,8 @@ namespace {
 
 // Leaves a walk at `e` after `steps` steps, with the discharges of the last step taken: those of the
 // height `last`, computed again if the walk moved at all, else those the walk started with.
-WalkEnd LeaveWalk(const BodyTerms &t, BodySearchResult &state, bool moved, double last, double e,
-                  std::int64_t steps, WalkEnd end) {
+WalkEnd LeaveWalk(const BodyTerms &t, BodySearchResult &state, bool moved, double last, double e, std::int64_t steps,
+                  WalkEnd end) {
     if (moved) {
         const StepValues<double> v = StepAt(t, last);
         state.QUp = v.up;

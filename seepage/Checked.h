@@ -41,8 +41,8 @@ private:
 // fault there, so every value stored before the fault keeps what it received.
 class Num {
 public:
-    Num(double v = 0) : v_(v) {}  // NOLINT: implicit on purpose, formulas mix literals in
-    Num(const Val &e) : v_(e.v()) {}  // NOLINT: storing an expression checks it
+    Num(double v = 0) : v_(v) {}              // NOLINT: implicit on purpose, formulas mix literals in
+    Num(const Val &e) : v_(e.v()) {}          // NOLINT: storing an expression checks it
     operator Val() const { return Val(v_); }  // NOLINT
     double v() const { return v_; }
 
@@ -59,7 +59,9 @@ inline Val Finite(double r) {
 }
 
 // The first fault of the two operands, the left one first.
-inline const std::optional<FpFault> &FirstFault(const Val &a, const Val &b) { return a.fault() ? a.fault() : b.fault(); }
+inline const std::optional<FpFault> &FirstFault(const Val &a, const Val &b) {
+    return a.fault() ? a.fault() : b.fault();
+}
 
 // Comparing a NaN is an invalid operation, as on a processor with unmasked exceptions.
 inline void CheckOrdered(const Val &a, const Val &b) {

@@ -21,8 +21,8 @@ InputCheck CompleteAndValidate(DamParams &dam) {
     }
     if (HasBlanket(dam.DamType) && dam.BlanketLength == 0) return InputCheck::Blanket;
     if (!HasBlanket(dam.DamType)) {
-        dam.BlanketLength = kBlanketMarginFactor *
-                            ((dam.UpSlope + dam.DownSlope) * dam.UpLevel + dam.ScreenThick + dam.CrestWidth);
+        dam.BlanketLength =
+            kBlanketMarginFactor * ((dam.UpSlope + dam.DownSlope) * dam.UpLevel + dam.ScreenThick + dam.CrestWidth);
     }
     if (dam.DamHeight == 0 || dam.UpLevel == 0) return InputCheck::Dam;
     if (dam.Layer2Thick != 0 && dam.Layer2K == 0) return InputCheck::Layer2;

@@ -17,8 +17,7 @@ struct Interval {
 
     Interval() = default;
     Interval(double v) : Interval(v, v) {}  // NOLINT: implicit on purpose, formulas mix doubles in
-    Interval(double l, double h, bool known = true)
-        : lo(l), hi(h), ok(known && std::isfinite(l) && std::isfinite(h)) {}
+    Interval(double l, double h, bool known = true) : lo(l), hi(h), ok(known && std::isfinite(l) && std::isfinite(h)) {}
 };
 
 inline Interval operator+(const Interval &a, const Interval &b) { return {a.lo + b.lo, a.hi + b.hi, a.ok && b.ok}; }
@@ -26,8 +25,7 @@ inline Interval operator-(const Interval &a, const Interval &b) { return {a.lo -
 
 inline Interval operator*(const Interval &a, const Interval &b) {
     const double p1 = a.lo * b.lo, p2 = a.lo * b.hi, p3 = a.hi * b.lo, p4 = a.hi * b.hi;
-    return {std::min(std::min(p1, p2), std::min(p3, p4)), std::max(std::max(p1, p2), std::max(p3, p4)),
-            a.ok && b.ok};
+    return {std::min(std::min(p1, p2), std::min(p3, p4)), std::max(std::max(p1, p2), std::max(p3, p4)), a.ok && b.ok};
 }
 inline Interval operator*(double a, const Interval &b) {
     return a >= 0 ? Interval(a * b.lo, a * b.hi, b.ok) : Interval(a * b.hi, a * b.lo, b.ok && a < 0);

@@ -50,8 +50,10 @@ std::vector<std::string> PlausibilityFindings(const DamParams &d, const SeepageR
         f.Add(d.Layer2Thick < 0, "мощность второго слоя основания отрицательна");
         f.Add(NotPositive(d.Layer1Thick) && NotPositive(d.Layer2Thick),
               "у водопроницаемого основания нет ни одного слоя: мощности обоих слоев равны нулю");
-        f.Add(!NotPositive(d.Layer1Thick) && NotPositive(d.Layer1K), "коэффициент фильтрации первого слоя основания не больше нуля");
-        f.Add(!NotPositive(d.Layer2Thick) && NotPositive(d.Layer2K), "коэффициент фильтрации второго слоя основания не больше нуля");
+        f.Add(!NotPositive(d.Layer1Thick) && NotPositive(d.Layer1K),
+              "коэффициент фильтрации первого слоя основания не больше нуля");
+        f.Add(!NotPositive(d.Layer2Thick) && NotPositive(d.Layer2K),
+              "коэффициент фильтрации второго слоя основания не больше нуля");
     }
     if (HasCutoff(type)) {
         f.Add(NotPositive(d.CutoffDepth), "глубина зуба не больше нуля");
@@ -61,13 +63,17 @@ std::vector<std::string> PlausibilityFindings(const DamParams &d, const SeepageR
     if (results) {
         const SeepageResults &r = *results;
         const std::pair<double, const char *> shown[] = {
-            {r.ExitHeight, "выход кривой на низовой откос"}, {r.EntryHeight, "выход кривой на верховой откос"},
-            {r.QBody, "расход через тело плотины"},          {r.QFound, "расход под телом плотины"},
+            {r.ExitHeight, "выход кривой на низовой откос"},
+            {r.EntryHeight, "выход кривой на верховой откос"},
+            {r.QBody, "расход через тело плотины"},
+            {r.QFound, "расход под телом плотины"},
             {r.QTotal, "общий расход"},
         };
         for (const auto &[value, what] : shown) {
-            if (!std::isfinite(value)) f.list.push_back(std::string(what) + " не является числом");
-            else if (value < 0) f.list.push_back(std::string(what) + " получился отрицательным");
+            if (!std::isfinite(value))
+                f.list.push_back(std::string(what) + " не является числом");
+            else if (value < 0)
+                f.list.push_back(std::string(what) + " получился отрицательным");
         }
     }
     return f.list;

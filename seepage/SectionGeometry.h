@@ -25,11 +25,11 @@ struct SectionGeometry {
     bool hasCutoff = false;   // types 4 and 7
     bool hasBlanket = false;  // type 6
 
-    double toeX = 0;        // upstream toe of the dam body, m
-    double screenToeX = 0;  // outer toe of the screen: toeX less the screen's horizontal width, m
-    double downToeX = 0;    // downstream toe of the dam body, m
-    double crestUpX = 0;    // upstream end of the crest, m
-    double crestDownX = 0;  // downstream end of the crest, m
+    double toeX = 0;           // upstream toe of the dam body, m
+    double screenToeX = 0;     // outer toe of the screen: toeX less the screen's horizontal width, m
+    double downToeX = 0;       // downstream toe of the dam body, m
+    double crestUpX = 0;       // upstream end of the crest, m
+    double crestDownX = 0;     // downstream end of the crest, m
     double blanketStartX = 0;  // upstream end of the blanket, m
 
     double layer1Bottom = 0;      // y of the bottom of the first foundation layer, m

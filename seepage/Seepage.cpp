@@ -51,9 +51,7 @@ double FoundCoef(double t, double l) {
     return x > 0 ? Sqrt(x).v() : 0.0;
 }
 
-double CutoffCoef(double t, double l) {
-    return (Num(1) / (Num(kCutoffSlope) * l / 2 / t + kCutoffConstant)).v();
-}
+double CutoffCoef(double t, double l) { return (Num(1) / (Num(kCutoffSlope) * l / 2 / t + kCutoffConstant)).v(); }
 
 double LayeredFoundation(const DamParams &d) {
     const Num head = Num(d.UpLevel) - d.DownLevel;
@@ -136,7 +134,8 @@ double BlanketFoundation(DamParams &d) {
     const Num disc = quadB * quadB - quadA * quadC;
     const Num root = disc > 0 ? (quadB - Sqrt(disc)) / quadA : quadB / quadA;
     return (foundK * root / reach +
-            (upSlope * upSlope + 1) * screenK * root * (Num(2) * upLevel - root) / 2 / screenThick).v();
+            (upSlope * upSlope + 1) * screenK * root * (Num(2) * upLevel - root) / 2 / screenThick)
+        .v();
 }
 
 namespace {
@@ -226,8 +225,8 @@ std::int32_t Ceil32(double v) {
 }
 
 void PictureExtents(const DamParams &d, SeepageResults &res) {
-    const Num width = Num(d.BlanketLength) + d.ScreenThick + (Num(d.UpSlope) + d.DownSlope) * d.DamHeight +
-                      d.CrestWidth;
+    const Num width =
+        Num(d.BlanketLength) + d.ScreenThick + (Num(d.UpSlope) + d.DownSlope) * d.DamHeight + d.CrestWidth;
     res.PlotXmax = Ceil32((width * kPlotMargin).v());
     res.PlotXmin = 0;
     res.PlotYmax = Ceil32((Num(kPlotMargin) * d.DamHeight).v());
@@ -253,8 +252,10 @@ void Compute(DamParams &d, SeepageResults &res, const PublishFn &publish) {
     res.QBody = body.QUp;
 
     switch (d.DamType) {
-    case DamType::Pervious: case DamType::PerviousScreen: res.QFound = LayeredFoundation(d); break;
-    case DamType::PerviousCutoff: case DamType::PerviousScreenCutoff: res.QFound = CutoffFoundation(d); break;
+    case DamType::Pervious:
+    case DamType::PerviousScreen: res.QFound = LayeredFoundation(d); break;
+    case DamType::PerviousCutoff:
+    case DamType::PerviousScreenCutoff: res.QFound = CutoffFoundation(d); break;
     case DamType::PerviousScreenBlanket: res.QFound = BlanketFoundation(d); break;
     default: res.QFound = 0; break;
     }

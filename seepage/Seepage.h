@@ -49,7 +49,6 @@ inline constexpr std::array<ResultField, 9> kResultFields{{
     {"PlotYmax", &SeepageResults::PlotYmax},
 }};
 
-
 // Called once the five results are known and before the picture extents are computed,
 // the moment at which the main window shows them.
 using PublishFn = std::function<void(const SeepageResults &)>;

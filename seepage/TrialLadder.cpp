@@ -10,7 +10,7 @@ namespace seepage {
 
 namespace {
 
-constexpr double kLowestLadder = 0x1p-12;  // m
+constexpr double kLowestLadder = 0x1p-12;                     // m
 constexpr std::int64_t kBinadeStart = std::int64_t(1) << 52;  // in units of the binade's spacing
 constexpr std::int64_t kBinadeEnd = std::int64_t(1) << 53;
 

@@ -8,10 +8,8 @@
 namespace studies {
 double Distribution::Draw(double u) const {
     switch (kind) {
-    case Kind::Lognormal:
-        return a * PortableExp(NormalQuantile(u) * PortableLog(b));
-    case Kind::Normal:
-        return a + b * NormalQuantile(u);
+    case Kind::Lognormal: return a * PortableExp(NormalQuantile(u) * PortableLog(b));
+    case Kind::Normal: return a + b * NormalQuantile(u);
     case Kind::Uniform: {
         const double span = b - a;
         // Halved when the span itself is beyond the doubles; the value is not.
@@ -21,6 +19,5 @@ double Distribution::Draw(double u) const {
     }
     return a;
 }
-
 
 }  // namespace studies

@@ -1,7 +1,6 @@
 // The distribution of a varied input: lognormal, normal or uniform.
 #pragma once
 
-
 namespace studies {
 
 struct Distribution {

@@ -36,21 +36,19 @@ struct Variation {
     Distribution dist;
 };
 
-
 // The probability that a result exceeds a value.
 struct ExceedQuery {
     std::size_t result = 0;  // 0 … kStudyResultCount − 1
     double threshold = 0;
 };
 
-
 struct MonteCarloStudy {
-    DamParams base;                // the dam every sample starts from (type and nineteen inputs)
-    std::vector<Variation> vary;   // the inputs drawn anew for every sample
-    std::uint64_t count = 0;       // samples, 1 … kMaxMonteCarloSamples
+    DamParams base;               // the dam every sample starts from (type and nineteen inputs)
+    std::vector<Variation> vary;  // the inputs drawn anew for every sample
+    std::uint64_t count = 0;      // samples, 1 … kMaxMonteCarloSamples
     std::uint64_t seed = kDefaultSeed;
-    int threads = 0;               // 0: every core
-    bool asStored = false;         // compute as given, without the input form's completion and checks
+    int threads = 0;        // 0: every core
+    bool asStored = false;  // compute as given, without the input form's completion and checks
     std::vector<ExceedQuery> exceed;
 };
 

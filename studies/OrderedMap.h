@@ -114,8 +114,10 @@ bool RunChunked(int threads, std::size_t chunk, bool grow, Fill &fill, Work &wor
         c.size = 0;
         if (c.items.size() < size) c.items.resize(size);
         while (!ended && !stopped && c.size < size) {
-            if (fill(c.items[c.size], next)) ++c.size, ++next;
-            else ended = true;
+            if (fill(c.items[c.size], next))
+                ++c.size, ++next;
+            else
+                ended = true;
         }
         if (c.size == 0) {
             fc.stop();
@@ -163,8 +165,8 @@ bool OrderedMap(std::size_t count, Compute &&compute, Consume &&consume, const M
     };
     auto work = [&](MapItem<R> &item) { item.value.emplace(compute(item.index)); };
     auto drain = [&](MapItem<R> &item) -> bool { return consume(item); };
-    return detail::RunChunked<MapItem<R>>(threads, detail::ChunkSize(count, threads, options.chunk), false, fill,
-                                          work, drain);
+    return detail::RunChunked<MapItem<R>>(threads, detail::ChunkSize(count, threads, options.chunk), false, fill, work,
+                                          drain);
 }
 
 // The same for inputs that come one at a time, such as the rows of a file being read: while

@@ -40,8 +40,9 @@ inline std::string ReadAll(const std::string &path) {
 inline CalcRun Exe(const std::string &args, const std::string &prefix = "", const std::string &stdoutTo = "") {
     // Named for the test and the process, since the tests run side by side.
     static int calls = 0;
-    const std::string stem = testing::TempDir() + "tervin-" + testing::UnitTest::GetInstance()->current_test_info()->name() +
-                             "-" + std::to_string(::getpid()) + "-" + std::to_string(++calls);
+    const std::string stem = testing::TempDir() + "tervin-" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                             std::to_string(::getpid()) + "-" + std::to_string(++calls);
     const std::string out = stem + ".out", err = stem + ".err";
     const std::string command = prefix + " " + TERVIN_CALC_EXE + " " + args + " >" +
                                 (stdoutTo.empty() ? out : stdoutTo) + " 2>" + err + " </dev/null";

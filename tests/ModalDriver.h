@@ -15,8 +15,10 @@ void WhenModal(std::function<void(T *)> fn, int tries = 300) {
             fn(w);
             return;
         }
-        if (tries) WhenModal<T>(fn, tries - 1);
-        else if (auto *m = QApplication::activeModalWidget()) m->close();
+        if (tries)
+            WhenModal<T>(fn, tries - 1);
+        else if (auto *m = QApplication::activeModalWidget())
+            m->close();
     });
 }
 

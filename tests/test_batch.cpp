@@ -60,7 +60,8 @@ struct BatchFile {
 };
 
 // The same dam computed alone, as the single-dam mode does it.
-SeepageResults Alone(int type, std::initializer_list<std::pair<double DamParams::*, double>> values, std::string *status) {
+SeepageResults Alone(int type, std::initializer_list<std::pair<double DamParams::*, double>> values,
+                     std::string *status) {
     DamParams dam = testdam::DefaultDam(type);
     for (auto [member, value] : values) dam.*member = value;
     SeepageResults res;
@@ -144,12 +145,17 @@ TEST(Batch, JsonIsAnArrayOfExactNumbers) {
 TEST(Batch, FileProblemsStopBeforeAnythingIsWritten) {
     BatchFile f;
     const std::string out = f.Path("out.csv");
-    struct Case { std::string file; int status; std::string text; };
+    struct Case {
+        std::string file;
+        int status;
+        std::string text;
+    };
     const Case cases[] = {
         {f.Path("missing.csv"), kCalcNoInput, "Не удалось открыть файл"},
         {f.Write("quote.csv", "type,BodyK\n1,\"10\n"), kCalcBadCsv, "строка 2: незакрытая кавычка"},
         {f.Write("fields.csv", "type,BodyK\n1,10\n2\n"), kCalcBadCsv, "строка 3: полей 1, а столбцов в заголовке 2"},
-        {f.Write("late.csv", "type\n1\n2\n3\n4,5\n"), kCalcBadCsv, "строка 5: полей больше, чем столбцов в заголовке (1)"},
+        {f.Write("late.csv", "type\n1\n2\n3\n4,5\n"), kCalcBadCsv,
+         "строка 5: полей больше, чем столбцов в заголовке (1)"},
         {f.Write("column.csv", "type,Bodyk\n1,10\n"), kCalcBadColumn, "неизвестный столбец «Bodyk»"},
         {f.Write("twice.csv", "type,BodyK,type\n1,10,2\n"), kCalcBadColumn, "столбец «type» повторяется"},
         {f.Write("empty.csv", ""), kCalcBadCsv, "нет строки заголовка"},
@@ -220,9 +226,11 @@ TEST(Batch, CellsAreReadAndQuotedAsTheCommandLineDoes) {
     BatchFile f;
     const std::string file = f.Write("cells.csv", std::string("type,BodyK,CrestWidth\n"
                                                               "3.0,,\n+3,,\n3.5,,\n"
-                                                              "1,\"a\x1b\xff") + std::string(1, '\0') + "z\",\n"
-                                                              "1,1e400,\n"
-                                                              "1,,1.6e9\n");
+                                                              "1,\"a\x1b\xff") +
+                                                      std::string(1, '\0') +
+                                                      "z\",\n"
+                                                      "1,1e400,\n"
+                                                      "1,,1.6e9\n");
     const CalcRun run = Calc({"--batch", file, "--json"});
     EXPECT_EQ(run.status, kCalcSomeFailed);
     EXPECT_TRUE(IsValidUtf8(run.out));
@@ -329,7 +337,8 @@ TEST(Csv, LinesBeyondTwoToTheThirtyFirst) {
     std::string tail = "x,\"y\n\"\nz\n";
     CsvReader reader([&](char *buffer, std::size_t size) -> std::size_t {
         if (left > 0) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(size)));
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(size)));
             std::memset(buffer, '\n', n);
             left -= static_cast<std::int64_t>(n);
             return n;
@@ -412,7 +421,8 @@ TEST(Curve, ANonFinitePointIsAFault) {
     DamParams dam = testdam::DefaultDam(1, [](DamParams &d) { d.DownLevel = 1e9; });
     SeepageResults res;
     Compute(dam, res);
-    EXPECT_THAT([&] { CurveTable(dam, res, 7); }, ThrowsMessage<SeepageError>(StrEq("Invalid floating point operation")));
+    EXPECT_THAT([&] { CurveTable(dam, res, 7); },
+                ThrowsMessage<SeepageError>(StrEq("Invalid floating point operation")));
 }
 
 TEST(Curve, ThinningKeepsBothEnds) {

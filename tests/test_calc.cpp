@@ -23,7 +23,9 @@ using calctest::Calc;
 using calctest::CalcLine;
 using calctest::Exe;
 
-QJsonObject JsonObject(const std::string &text) { return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object(); }
+QJsonObject JsonObject(const std::string &text) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
 
 TEST(Calc, DefaultsPrintTheFiveResults) {
     const CalcRun run = CalcLine("");
@@ -158,7 +160,8 @@ TEST(Calc, CommandLineTable) {
         {a("--points 3"), kCalcUsage, "--points задается только вместе с --curve"},
         {a("--size 200x200"), kCalcUsage, "--size задается только вместе с --picture"},
         {a("--curve --picture x.bmp"), kCalcUsage, "--picture задается только для одной плотины"},
-        {a("--curve --sweep BodyK=1:2:1"), kCalcUsage, "--batch, --sweep, --curve и --monte-carlo нельзя задавать вместе"},
+        {a("--curve --sweep BodyK=1:2:1"), kCalcUsage,
+         "--batch, --sweep, --curve и --monte-carlo нельзя задавать вместе"},
         {a("--batch a.csv --report r.pdf"), kCalcUsage, "--report задается только для одной плотины"},
         {a("--BodyK 5 --sweep BodyK=1:2:1"), kCalcUsage, "--BodyK задан и отдельно, и в --sweep"},
         // Numbers: one grammar; a number beyond a double is called so.
@@ -190,7 +193,8 @@ TEST(Calc, CommandLineTable) {
         EXPECT_NE((run.err.empty() ? run.out : run.err).find(c.message), std::string::npos) << run.err << run.out;
         EXPECT_TRUE(IsValidUtf8(run.out) && IsValidUtf8(run.err));
         EXPECT_LT(run.err.size(), 400u) << "what the user gave is quoted, not echoed whole";
-        for (const char *english : {"Unknown", "Missing", "QFSFileEngine", "QStandardPaths", "No such", "Is a directory"})
+        for (const char *english :
+             {"Unknown", "Missing", "QFSFileEngine", "QStandardPaths", "No such", "Is a directory"})
             EXPECT_EQ(run.err.find(english), std::string::npos) << run.err;
         const bool json = std::find(c.args.begin(), c.args.end(), "--json") != c.args.end();
         if (!json) continue;
@@ -270,7 +274,8 @@ TEST(Calc, ExecutableAnswersForItself) {
     for (const char *args : {"--type 6", "--sweep BodyK=1:200:1 --json", "--help", "--version"}) {
         const CalcRun full = Exe(args, "", "/dev/full");
         EXPECT_EQ(full.status, kCalcFileError) << args;
-        EXPECT_NE(full.err.find("Не удалось записать стандартный вывод: Нет места на диске"), std::string::npos) << full.err;
+        EXPECT_NE(full.err.find("Не удалось записать стандартный вывод: Нет места на диске"), std::string::npos)
+            << full.err;
     }
 
     // The toolkit's own options are no options here, in picture mode least of all, and no
@@ -281,7 +286,8 @@ TEST(Calc, ExecutableAnswersForItself) {
         EXPECT_EQ(run.status, kCalcUsage) << args;
         EXPECT_NE(run.err.find("неизвестный параметр"), std::string::npos) << run.err;
     }
-    const CalcRun offscreen = Exe("-picture " + bmp + " -size 300x200", "env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb DISPLAY=:99999");
+    const CalcRun offscreen =
+        Exe("-picture " + bmp + " -size 300x200", "env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb DISPLAY=:99999");
     EXPECT_EQ(offscreen.status, kCalcOk);
     EXPECT_EQ(offscreen.err, "");
     EXPECT_EQ(calctest::ReadAll(bmp).substr(0, 2), "BM");
@@ -313,8 +319,8 @@ TEST(Calc, PictureWithoutADisplay) {
     ASSERT_GE(bmp.size(), 30u);
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bmp[i]); };
     EXPECT_EQ(bmp.substr(0, 2), "BM");
-    EXPECT_EQ(byte(18) | byte(19) << 8, 800 - 6);        // the window less the panel's bevels
-    EXPECT_EQ(byte(22) | byte(23) << 8, 600 - 65 - 6);   // and less the button panel
+    EXPECT_EQ(byte(18) | byte(19) << 8, 800 - 6);       // the window less the panel's bevels
+    EXPECT_EQ(byte(22) | byte(23) << 8, 600 - 65 - 6);  // and less the button panel
     EXPECT_EQ(byte(28), 24);
 }
 

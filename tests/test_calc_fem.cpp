@@ -73,7 +73,8 @@ TEST(CalcFem, CommandLineTable) {
         {"--fem --as-stored --DownLevel 6 --json", kCalcFemFailed, "Проверка МКЭ не выполнена: Уровень нижнего бьефа"},
         // Too wide for a picture: the check is not tied to one, and names its own reason.
         {"--type 1 --CrestWidth 3e9 --fem --json", kCalcFemFailed,
-         "Проверка МКЭ не выполнена: Сетка конечных элементов получилась бы слишком мелкой: при размере элемента 0.5 м"},
+         "Проверка МКЭ не выполнена: Сетка конечных элементов получилась бы слишком мелкой: при размере элемента 0.5 "
+         "м"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
@@ -93,7 +94,8 @@ TEST(CalcFem, CommandLineTable) {
 TEST(CalcFem, TextShowsBothValuesAndTheDifference) {
     const CalcRun run = CalcLine("--fem");
     ASSERT_EQ(run.status, kCalcOk) << run.err;
-    EXPECT_NE(run.out.find("через тело плотины, м3/сут.       5.977"), std::string::npos) << run.out;  // as without --fem
+    EXPECT_NE(run.out.find("через тело плотины, м3/сут.       5.977"), std::string::npos)
+        << run.out;  // as without --fem
     EXPECT_NE(run.out.find("Формулы       МКЭ  Разница, %"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Общий расход, м3/сут."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" узлов, "), std::string::npos) << run.out;
@@ -104,9 +106,9 @@ TEST(CalcFem, JsonHoldsEveryFigure) {
     ASSERT_EQ(run.status, kCalcOk) << run.err;
     const QJsonObject o = Json(run.out).object();
     const QJsonObject fem = o.value("fem").toObject();
-    for (const char *key : {"QBody", "QFound", "QTotal", "QIn", "QOut", "QSeepageFace", "ExitHeight", "elementSize",
-                            "domainLeft", "domainRight", "transition", "massBalanceError", "nodeCount", "elementCount",
-                            "iterations"})
+    for (const char *key :
+         {"QBody", "QFound", "QTotal", "QIn", "QOut", "QSeepageFace", "ExitHeight", "elementSize", "domainLeft",
+          "domainRight", "transition", "massBalanceError", "nodeCount", "elementCount", "iterations"})
         EXPECT_TRUE(fem.value(key).isDouble()) << key;
     EXPECT_GT(fem.value("QTotal").toDouble(), 0);
     EXPECT_NEAR(fem.value("QBody").toDouble() + fem.value("QFound").toDouble(), fem.value("QTotal").toDouble(),
@@ -114,7 +116,8 @@ TEST(CalcFem, JsonHoldsEveryFigure) {
     EXPECT_LT(fem.value("massBalanceError").toDouble(), 1e-6);
     EXPECT_GT(fem.value("phreatic").toArray().size(), 2);
     const double percent = fem.value("differencePercent").toObject().value("QTotal").toDouble();
-    EXPECT_NEAR(percent, (fem.value("QTotal").toDouble() - o.value("QTotal").toDouble()) / o.value("QTotal").toDouble() * 100,
+    EXPECT_NEAR(percent,
+                (fem.value("QTotal").toDouble() - o.value("QTotal").toDouble()) / o.value("QTotal").toDouble() * 100,
                 1e-9);
     // The closed-form results are the same as without the check.
     const QJsonObject plain = Json(CalcLine("--type 3 --json").out).object();
@@ -166,7 +169,8 @@ TEST(CalcFem, SweepAndBatchColumns) {
     EXPECT_GT(std::stod(records[1].fields[Column(h, "FemQTotal")]), 0);
     EXPECT_EQ(records[1].fields[status], "");
     EXPECT_EQ(records[2].fields[Column(h, "FemQTotal")], "");
-    EXPECT_NE(records[2].fields[status].find("Проверка МКЭ не выполнена"), std::string::npos) << records[2].fields[status];
+    EXPECT_NE(records[2].fields[status].find("Проверка МКЭ не выполнена"), std::string::npos)
+        << records[2].fields[status];
     // The tailwater at the headwater's level: computed, and flagged as meaningless.
     EXPECT_NE(records[2].fields.back().find("нижний бьеф не ниже верхнего"), std::string::npos);
     EXPECT_NE(records[2].fields[Column(h, "QTotal")], "");  // the closed form's row stays

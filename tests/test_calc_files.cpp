@@ -79,14 +79,21 @@ TEST(CalcFiles, AFullDiskKeepsTheOldFile) {
     std::string rows = "type,DownLevel\n";
     for (int i = 0; i < 400; ++i) rows += std::to_string(i % 7 + 1) + ",0.5\n";
     WriteFile(batch, rows);
-    for (const std::string &mode : std::vector<std::string>{"--sweep BodyK=1:400:1", "--batch " + batch, "--curve --points 20000"}) {
+    for (const std::string &mode :
+         std::vector<std::string>{"--sweep BodyK=1:400:1", "--batch " + batch, "--curve --points 20000"}) {
         SCOPED_TRACE(mode);
         WriteFile(disk.Path("out.csv"), old);
         const CalcRun run = Calc(calctest::Args(mode + " --json --out " + disk.Path("out.csv")));
         EXPECT_EQ(run.status, kCalcFileError);
         EXPECT_NE(run.err.find("Не удалось записать файл «" + disk.Path("out.csv") + "»: Нет места на диске"),
-                  std::string::npos) << run.err;
-        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object().value("error").toString().toStdString() + "\n",
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(run.out))
+                          .object()
+                          .value("error")
+                          .toString()
+                          .toStdString() +
+                      "\n",
                   run.err);
         EXPECT_EQ(ReadAll(disk.Path("out.csv")), old);
         EXPECT_EQ(Names(disk.Folder()), std::vector<std::string>{"out.csv"});
@@ -95,7 +102,8 @@ TEST(CalcFiles, AFullDiskKeepsTheOldFile) {
     const CalcRun picture = Exe("--type 6 --picture " + disk.Path("ris.bmp"));
     EXPECT_EQ(picture.status, kCalcFileError);
     EXPECT_NE(picture.err.find("Не удалось записать рисунок в файл «" + disk.Path("ris.bmp") + "»: Нет места на диске"),
-              std::string::npos) << picture.err;
+              std::string::npos)
+        << picture.err;
     EXPECT_EQ(picture.out, "");  // no results without the picture that was asked for
     EXPECT_EQ(ReadAll(disk.Path("ris.bmp")), old);
     // Standard output redirected to the full disk.
@@ -137,7 +145,8 @@ TEST(CalcFiles, DevicesAndPipesAreWrittenDirectly) {
     EXPECT_EQ(Names(dir.path().toStdString()), std::vector<std::string>{"pipe"});
 
     const std::string null = dir.filePath("null").toStdString(), full = dir.filePath("full").toStdString();
-    if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 || ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
         GTEST_SKIP() << "device nodes cannot be made here (" << std::strerror(errno) << ")";
     EXPECT_EQ(Calc({"--sweep", "BodyK=1:50:1", "--out", null}).status, kCalcOk);
     EXPECT_EQ(Exe("--type 6 --picture " + null).status, kCalcOk);
@@ -180,7 +189,8 @@ TEST(CalcFiles, TheInputIsNeverTheOutput) {
     // A file not made yet, named once relative to the working folder and once not.
     const fs::path here = fs::current_path();
     fs::current_path(dir.path().toStdString());
-    const CalcRun spelled = Calc({"--sweep", "UpLevel=1:3:1", "--plot", "n.png", "--out", dir.filePath("n.png").toStdString()});
+    const CalcRun spelled =
+        Calc({"--sweep", "UpLevel=1:3:1", "--plot", "n.png", "--out", dir.filePath("n.png").toStdString()});
     const CalcRun dotted = Calc({"--report", "r.pdf", "--picture", "./r.pdf"});
     fs::current_path(here);
     EXPECT_EQ(spelled.status, kCalcUsage) << spelled.err;
@@ -237,7 +247,8 @@ TEST(CalcFiles, ALateFileFailurePrintsOnlyTheFailure) {
     QTemporaryDir dir, devices;
     const std::string keep = dir.filePath("keep.csv").toStdString();
     // The full device under the names a plot and a report must have.
-    const std::string png = devices.filePath("full.png").toStdString(), pdf = devices.filePath("full.pdf").toStdString();
+    const std::string png = devices.filePath("full.png").toStdString(),
+                      pdf = devices.filePath("full.pdf").toStdString();
     ASSERT_EQ(::symlink("/dev/full", png.c_str()), 0);
     ASSERT_EQ(::symlink("/dev/full", pdf.c_str()), 0);
     struct Case {
@@ -247,7 +258,8 @@ TEST(CalcFiles, ALateFileFailurePrintsOnlyTheFailure) {
     const Case cases[] = {
         {"--type 3 --monte-carlo 100 --vary BodyK=lognormal:10:2 --plot " + png, "Не удалось записать график"},
         {"--type 3 --sweep BodyK=1:50:1 --plot " + png, "Не удалось записать график"},
-        {"--type 3 --monte-carlo 100 --vary BodyK=lognormal:10:2 --samples /dev/full", "Не удалось записать файл испытаний"},
+        {"--type 3 --monte-carlo 100 --vary BodyK=lognormal:10:2 --samples /dev/full",
+         "Не удалось записать файл испытаний"},
         {"--type 3 --monte-carlo 100 --vary BodyK=lognormal:10:2 --samples " + keep + " --out /dev/full",
          "Не удалось записать файл"},
         {"--type 6 --picture " + keep + " --report " + pdf, "Не удалось записать отчет"},
@@ -261,7 +273,8 @@ TEST(CalcFiles, ALateFileFailurePrintsOnlyTheFailure) {
             EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
             if (json) {
                 EXPECT_TRUE(ValidJson(run.out)) << run.out;
-                EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object().contains("error")) << run.out;
+                EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object().contains("error"))
+                    << run.out;
             } else {
                 EXPECT_EQ(run.out, "");
             }
@@ -305,7 +318,8 @@ TEST(CalcFiles, ARowsCheckOutOfMemoryIsThatRowsStatus) {
     const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).array();
     ASSERT_EQ(rows.size(), 2) << run.err;
     EXPECT_GT(rows[0].toObject().value("fem").toObject().value("QTotal").toDouble(), 0);
-    if (!rows[1].toObject().value("fem").toObject().contains("error")) GTEST_SKIP() << "the larger check fitted in the limit here";
+    if (!rows[1].toObject().value("fem").toObject().contains("error"))
+        GTEST_SKIP() << "the larger check fitted in the limit here";
     EXPECT_EQ(rows[1].toObject().value("status").toString(), QString::fromUtf8(kFemNoMemory));
     EXPECT_GT(rows[1].toObject().value("QTotal").toDouble(), 0);  // the closed form's row stays
     EXPECT_EQ(run.status, kCalcSomeFailed) << run.err;
@@ -325,12 +339,14 @@ TEST(CalcFiles, ARefusedThreadIsNoCrash) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666),
+                      e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(120);
             const rlimit few{limit, limit};
             if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::setrlimit(RLIMIT_NPROC, &few) != 0) ::_exit(121);
             ::execl(TERVIN_CALC_EXE, TERVIN_CALC_EXE, "--type", "3", "--monte-carlo", "3000", "--vary",
-                    "BodyK=lognormal:10:2", "--threads", "8", "--json", "--out", file.c_str(), static_cast<char *>(nullptr));
+                    "BodyK=lognormal:10:2", "--threads", "8", "--json", "--out", file.c_str(),
+                    static_cast<char *>(nullptr));
             ::_exit(122);
         }
         int status = 0;
@@ -339,9 +355,11 @@ TEST(CalcFiles, ARefusedThreadIsNoCrash) {
         ASSERT_LT(WEXITSTATUS(status), 120) << "the child could not be set up";
         EXPECT_TRUE(WEXITSTATUS(status) == kCalcOk || WEXITSTATUS(status) == kCalcNoMemory) << ReadAll(err);
         if (WEXITSTATUS(status) == kCalcOk) {
-            EXPECT_EQ(ReadAll(file), Calc(calctest::Args("--type 3 --monte-carlo 3000 --vary BodyK=lognormal:10:2 --json")).out);
+            EXPECT_EQ(ReadAll(file),
+                      Calc(calctest::Args("--type 3 --monte-carlo 3000 --vary BodyK=lognormal:10:2 --json")).out);
         }
-        for (const std::string &name : Names(dir.path().toStdString())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        for (const std::string &name : Names(dir.path().toStdString()))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
         std::remove(file.c_str());
     }
 }
@@ -394,7 +412,8 @@ TEST(CalcFiles, DescriptorNamesAreWrittenInPlace) {
         WriteFile(log, "earlier run\n");
         const CalcRun run = Exe(pair.args, "", ">" + log);
         EXPECT_EQ(run.status, kCalcUsage) << run.err;
-        EXPECT_NE(run.err.find(std::string(pair.message) + " указывают на один и тот же файл"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string(pair.message) + " указывают на один и тот же файл"), std::string::npos)
+            << run.err;
         // Only the refusal itself (a JSON object with --json) follows the earlier lines.
         const std::string written = ReadAll(log);
         EXPECT_EQ(written.rfind("earlier run\n", 0), 0u) << written;

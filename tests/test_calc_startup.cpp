@@ -22,7 +22,7 @@ bool Loaded(const std::string &trace, const std::string &library) {
 
 struct StartCase {
     const char *args;
-    bool heavy;  // draws or checks: the toolkit or the mesher must come in
+    bool heavy;          // draws or checks: the toolkit or the mesher must come in
     const char *needed;  // a library such a run cannot do without
 };
 
@@ -79,7 +79,8 @@ TEST(CalcStartup, MissingModuleIsAMessage) {
         const CalcRun missing = run(args);
         SCOPED_TRACE(args);
         EXPECT_EQ(missing.status, kCalcNoMemory);
-        EXPECT_NE(missing.err.find("Не найден модуль рисунков и проверки МКЭ «libtervin-calc-module.so»"), std::string::npos)
+        EXPECT_NE(missing.err.find("Не найден модуль рисунков и проверки МКЭ «libtervin-calc-module.so»"),
+                  std::string::npos)
             << missing.err;
         EXPECT_TRUE(missing.out.empty()) << missing.out;
     }

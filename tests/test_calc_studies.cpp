@@ -21,9 +21,13 @@ using calctest::CalcLine;
 using calctest::Exe;
 using calctest::ReadAll;
 
-QJsonObject JsonObject(const std::string &text) { return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object(); }
+QJsonObject JsonObject(const std::string &text) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
 
-std::size_t Lines(const std::string &text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string &text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // A batch long enough for many chunks on every thread, with refused, faulting and unreadable rows
 // among computed ones, so that a row out of place or a status on the wrong row shows.
@@ -33,8 +37,8 @@ std::string LongBatch() {
     out << "type,BodyK,DamHeight,CutoffDepth,UpLevel\n";
     for (int i = 0; i < 2000; ++i) {
         const int type = 1 + i % 7;
-        out << type << "," << 1 + i % 37 << "," << (i % 97 == 0 ? "0" : "5") << ","
-            << (i % 89 == 0 ? "0" : "2.5") << "," << (i % 113 == 0 ? "x" : "4.5") << "\n";
+        out << type << "," << 1 + i % 37 << "," << (i % 97 == 0 ? "0" : "5") << "," << (i % 89 == 0 ? "0" : "2.5")
+            << "," << (i % 113 == 0 ? "x" : "4.5") << "\n";
     }
     return path;
 }
@@ -64,13 +68,15 @@ TEST(CalcThreads, OutputIsTheSameOnAnyNumberOfThreads) {
 }
 
 TEST(CalcMonteCarlo, SummaryIsReproducibleAndComplete) {
-    const std::string base = "--type 3 --monte-carlo 3000 --vary BodyK=lognormal:10:3,Layer1K=uniform:1:30 --seed 42 "
-                             "--exceed QTotal>10,ExitHeight>1.5 --json";
+    const std::string base =
+        "--type 3 --monte-carlo 3000 --vary BodyK=lognormal:10:3,Layer1K=uniform:1:30 --seed 42 "
+        "--exceed QTotal>10,ExitHeight>1.5 --json";
     const CalcRun one = CalcLine(base + " --threads 1");
     ASSERT_EQ(one.status, kCalcOk) << one.err;
     EXPECT_EQ(CalcLine(base + " --threads 4").out, one.out);
-    EXPECT_NE(CalcLine("--type 3 --monte-carlo 3000 --vary BodyK=lognormal:10:3,Layer1K=uniform:1:30 --seed 43 --json").out,
-              one.out);
+    EXPECT_NE(
+        CalcLine("--type 3 --monte-carlo 3000 --vary BodyK=lognormal:10:3,Layer1K=uniform:1:30 --seed 43 --json").out,
+        one.out);
     const QJsonObject o = JsonObject(one.out);
     EXPECT_EQ(o.value("samples").toInt(), 3000);
     EXPECT_EQ(o.value("computed").toInt(), 3000);
@@ -89,8 +95,9 @@ TEST(CalcMonteCarlo, SummaryIsReproducibleAndComplete) {
     EXPECT_GE(e.value("high").toDouble(), e.value("probability").toDouble());
 
     // The text form says the same in Russian.
-    const CalcRun text = CalcLine("--type 3 --monte-carlo 3000 --vary BodyK=lognormal:10:3,Layer1K=uniform:1:30 --seed 42 "
-                                  "--exceed QTotal>10");
+    const CalcRun text = CalcLine(
+        "--type 3 --monte-carlo 3000 --vary BodyK=lognormal:10:3,Layer1K=uniform:1:30 --seed 42 "
+        "--exceed QTotal>10");
     EXPECT_NE(text.out.find("Метод Монте-Карло: испытаний 3000, рассчитано 3000"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Вероятность QTotal > 10: 0"), std::string::npos) << text.out;
 }
@@ -98,7 +105,8 @@ TEST(CalcMonteCarlo, SummaryIsReproducibleAndComplete) {
 TEST(CalcMonteCarlo, FailuresAreCountedAndSamplesWrittenInBatchColumns) {
     // Heads drawn up to 2000 km: most are beyond the search's step cap.
     const std::string samples = testing::TempDir() + "tervin-samples.csv";
-    const CalcRun run = CalcLine("--type 1 --DamHeight 1e7 --monte-carlo 500 --vary UpLevel=uniform:1:2e6 --samples " + samples + " --json");
+    const CalcRun run = CalcLine("--type 1 --DamHeight 1e7 --monte-carlo 500 --vary UpLevel=uniform:1:2e6 --samples " +
+                                 samples + " --json");
     ASSERT_EQ(run.status, kCalcSomeFailed) << run.err;
     const QJsonObject o = JsonObject(run.out);
     const int computed = o.value("computed").toInt();
@@ -118,7 +126,8 @@ TEST(CalcMonteCarlo, FailuresAreCountedAndSamplesWrittenInBatchColumns) {
     std::vector<CsvRecord> records;
     CsvError error;
     ASSERT_TRUE(ParseCsv(csv, records, error)) << error.message;
-    for (std::size_t i = 1; i < records.size(); ++i) withStatus += !records[i].fields.at(records[i].fields.size() - 2).empty();
+    for (std::size_t i = 1; i < records.size(); ++i)
+        withStatus += !records[i].fields.at(records[i].fields.size() - 2).empty();
     EXPECT_EQ(withStatus, static_cast<std::size_t>(500 - computed));
     std::remove(samples.c_str());
 }
@@ -201,7 +210,8 @@ TEST(CalcMonteCarlo, VaryAndExceedQuoteAsEveryMessage) {
         {{"--monte-carlo", "10", "--vary", "Body\x1B[2JK=normal:1:1"}, "неизвестный параметр «Body\\x1B[2JK»"},
         {{"--monte-carlo", "10", "--vary", "BodyK=norm\tal:1:1"}, "неизвестное распределение «norm\\tal»"},
         {{"--monte-carlo", "10", "--vary", "BodyK=normal:1\n:1"}, "«1\\n» не является числом"},
-        {{"--monte-carlo", "10", "--vary", "BodyK=normal:1:1", "--exceed", "Q\xFFTotal>1"}, "неизвестный результат «Q\xEF\xBF\xBDTotal»"},
+        {{"--monte-carlo", "10", "--vary", "BodyK=normal:1:1", "--exceed", "Q\xFFTotal>1"},
+         "неизвестный результат «Q\xEF\xBF\xBDTotal»"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.quoted);

@@ -56,7 +56,9 @@ QByteArray Read(const QString &path) {
 bool SameBits(const DamParams &a, const DamParams &b) {
     if (a.DamType != b.DamType) return false;
     for (const InputField &f : kInputFields)
-        if (std::memcmp(&(a.*f.member), &(b.*f.member), sizeof(double)) != 0) return false;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
+        if (std::memcmp(&(a.*f.member), &(b.*f.member), sizeof(double)) != 0)
+            return false;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what
+                           // must match
     return true;
 }
 
@@ -169,7 +171,9 @@ TEST(DamFile, BadFilesChangeNothing) {
         EXPECT_TRUE(seen.text.contains(path)) << c.name;
         EXPECT_EQ(seen.icon, QMessageBox::Warning);
         EXPECT_TRUE(SameBits(app.dam, dam)) << c.name;
-        EXPECT_EQ(std::memcmp(&app.res, &res, sizeof res), 0) << c.name;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
+        EXPECT_EQ(std::memcmp(&app.res, &res, sizeof res), 0)
+            << c.name;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must
+                        // match
         EXPECT_EQ(app.form1.Edits[2]->text(), field) << c.name;
         EXPECT_TRUE(app.state.CalcDone);
     }
@@ -269,7 +273,9 @@ TEST(DamFile, SemicolonFilesFromASpreadsheet) {
 // line gives them; the message shows it with replacement marks.
 TEST(DamFile, ANameThatIsNotUtf8OpensByItsBytes) {
     QTemporaryDir dir;
-    const std::string raw = dir.path().toStdString() + "/\xE4" "am\xFF.csv";
+    const std::string raw = dir.path().toStdString() +
+                            "/\xE4"
+                            "am\xFF.csv";
     {
         std::FILE *f = std::fopen(raw.c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -282,7 +288,8 @@ TEST(DamFile, ANameThatIsNotUtf8OpensByItsBytes) {
     EXPECT_EQ(app.dam.BodyK, 12);
     EXPECT_TRUE(app.state.CalcDone);
     App other;
-    const BoxSeen seen = BoxDuring([&] { EXPECT_FALSE(other.form1.OpenDamFile(shown)); });  // the decoded name is another
+    const BoxSeen seen =
+        BoxDuring([&] { EXPECT_FALSE(other.form1.OpenDamFile(shown)); });  // the decoded name is another
     EXPECT_TRUE(seen.text.contains(QStringLiteral("\uFFFD"))) << seen.text.toStdString();
     std::remove(raw.c_str());  // the toolkit's folder listing cannot name it
 }
@@ -390,11 +397,12 @@ TEST(DamReport, PlausibilityBoxAndSmallValues) {
     QTemporaryDir dir;
     struct Case {
         const char *file;
-        const char *inBox;     // a part of the warning box, or empty for none
-        const char *qtotal;    // the total discharge as the report writes it
+        const char *inBox;   // a part of the warning box, or empty for none
+        const char *qtotal;  // the total discharge as the report writes it
     };
     const Case cases[] = {
-        {"type,UpLevel\n1,10\n", "Внимание! Результаты не имеют физического смысла: верхний бьеф выше гребня", "-3333316.534"},
+        {"type,UpLevel\n1,10\n", "Внимание! Результаты не имеют физического смысла: верхний бьеф выше гребня",
+         "-3333316.534"},
         {"type,BodyK\n1,0.0001\n", "", "0.00005977"},
         {"type\n1\n", "", "5.977"},
     };
@@ -408,7 +416,8 @@ TEST(DamReport, PlausibilityBoxAndSmallValues) {
         if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed (tools/install-deps.sh installs it)";
         if (*c.inBox) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(c.inBox))) << text.toStdString();
-            EXPECT_LT(text.indexOf(QStringLiteral("Внимание!")), text.indexOf(QStringLiteral("Выход пъезометрической")));
+            EXPECT_LT(text.indexOf(QStringLiteral("Внимание!")),
+                      text.indexOf(QStringLiteral("Выход пъезометрической")));
         } else {
             EXPECT_FALSE(text.contains(QStringLiteral("Внимание!"))) << text.toStdString();
         }
@@ -438,8 +447,8 @@ TEST(DamReport, CommandLineWritesTheSameReportAndFormats) {
 
     QProcess calc;
     calc.setProcessChannelMode(QProcess::MergedChannels);
-    calc.start(QStringLiteral(TERVIN_CALC), {"--type", "7", "--report", dir.filePath("calc.pdf"), "--picture",
-                                             dir.filePath("s.svg")});
+    calc.start(QStringLiteral(TERVIN_CALC),
+               {"--type", "7", "--report", dir.filePath("calc.pdf"), "--picture", dir.filePath("s.svg")});
     ASSERT_TRUE(calc.waitForFinished(60000));
     EXPECT_EQ(calc.exitCode(), 0) << calc.readAll().toStdString();
     QFile svg(dir.filePath("s.svg"));
@@ -466,6 +475,7 @@ TEST(DamReport, CommandLineWritesTheSameReportAndFormats) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray head = f.read(4);
-        EXPECT_TRUE(QString(name).toLower().endsWith("png") ? head == QByteArray("\x89PNG") : head.startsWith("BM")) << name;
+        EXPECT_TRUE(QString(name).toLower().endsWith("png") ? head == QByteArray("\x89PNG") : head.startsWith("BM"))
+            << name;
     }
 }

@@ -151,8 +151,9 @@ TEST(FemCheck, PlacesTheSectionFromTheUpstreamToe) {
 
         SeepageResults res;
         Compute(dam, res);
-        const std::vector<seepage::CurvePoint> curve = IsScreened(dam.DamType) ? seepage::EntryTrace(dam, res.ExitHeight)
-                                                                                : seepage::BodyParabola(dam, res.ExitHeight, 10);
+        const std::vector<seepage::CurvePoint> curve = IsScreened(dam.DamType)
+                                                           ? seepage::EntryTrace(dam, res.ExitHeight)
+                                                           : seepage::BodyParabola(dam, res.ExitHeight, 10);
         ASSERT_FALSE(curve.empty());
         EXPECT_NEAR(curve.front().x, g.downToeX - res.ExitHeight * dam.DownSlope, 1e-9);
     }
@@ -178,8 +179,9 @@ TEST(FemCheck, NamesTheRealReasonForADamTooLargeToDraw) {
         DamParams dam;
         const char *message;
     } cases[] = {
-        {scaled(1, 1e8), "Сечение слишком протяженно для сетки конечных элементов: при длине 2750000000 м точки сетки "
-                         "нельзя разместить точно (предел 1000000000 м)!"},
+        {scaled(1, 1e8),
+         "Сечение слишком протяженно для сетки конечных элементов: при длине 2750000000 м точки сетки "
+         "нельзя разместить точно (предел 1000000000 м)!"},
         {scaled(3, 1e8), "Сечение слишком протяженно для сетки конечных элементов: при длине"},
         {thin, "Слой основания слишком тонок для сетки конечных элементов"},
     };
@@ -207,7 +209,7 @@ TEST(FemCheck, DefaultDamsKeepTheirDischarges) {
         int type;
         double QTotal, QBody, QFound, ExitHeight;
     } cases[] = {
-        {1, 6.062, 6.062, 0.000, 1.500}, {2, 3.254, 3.254, 0.000, 0.833}, {3, 10.710, 6.423, 4.287, 1.111},
+        {1, 6.062, 6.062, 0.000, 1.500},  {2, 3.254, 3.254, 0.000, 0.833}, {3, 10.710, 6.423, 4.287, 1.111},
         {4, 10.705, 6.420, 4.285, 1.111}, {5, 6.660, 3.390, 3.270, 0.722}, {6, 5.948, 2.930, 3.019, 0.667},
         {7, 5.395, 2.580, 2.815, 0.611},
     };
@@ -248,16 +250,19 @@ TEST(FemModel, BoundaryConditionsFollowTheFaces) {
         auto onSegment = [eps](SectionPoint p, SectionPoint a, SectionPoint b) {
             const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
             return std::fabs(cross) <= eps * std::hypot(b.x - a.x, b.y - a.y) && p.y >= std::min(a.y, b.y) - eps &&
-                   p.y <= std::max(a.y, b.y) + eps && p.x >= std::min(a.x, b.x) - eps && p.x <= std::max(a.x, b.x) + eps;
+                   p.y <= std::max(a.y, b.y) + eps && p.x >= std::min(a.x, b.x) - eps &&
+                   p.x <= std::max(a.x, b.x) + eps;
         };
         int counts[3] = {0, 0, 0};
         for (std::size_t i = 0; i < mesh.nodes.size(); ++i) {
             const SectionPoint p = mesh.nodes[i];
             fem::NodeCondition want;
-            const bool blanketTop = g.hasBlanket && p.y > eps && p.y <= g.blanket[2].y + eps && p.x <= g.blanket[2].x + eps;
-            const bool upstream = std::fabs(p.y) <= eps ? p.x <= outerToeX + eps
-                                                        : onSegment(p, {outerToeX, 0}, outerTop) || blanketTop;
-            const bool downstream = std::fabs(p.y) <= eps ? p.x >= g.downToeX - eps : onSegment(p, {g.downToeX, 0}, g.body[2]);
+            const bool blanketTop =
+                g.hasBlanket && p.y > eps && p.y <= g.blanket[2].y + eps && p.x <= g.blanket[2].x + eps;
+            const bool upstream =
+                std::fabs(p.y) <= eps ? p.x <= outerToeX + eps : onSegment(p, {outerToeX, 0}, outerTop) || blanketTop;
+            const bool downstream =
+                std::fabs(p.y) <= eps ? p.x >= g.downToeX - eps : onSegment(p, {g.downToeX, 0}, g.body[2]);
             if (boundary[i] && upstream && p.y <= dam.UpLevel + eps)
                 want = {fem::NodeKind::Head, dam.UpLevel};
             else if (boundary[i] && downstream && p.y <= dam.DownLevel + eps)
@@ -285,7 +290,8 @@ TEST(FemSolver, SettingsAreCheckedBeforeSolving) {
         {[](fem::SolverSettings &s) { s.residualKr = 0; }, "остаточная проницаемость"},
         {[](fem::SolverSettings &s) { s.residualKr = 1.5; }, "остаточная проницаемость"},
         {[](fem::SolverSettings &s) { s.transition = 0; }, "ширина переходной зоны"},
-        {[](fem::SolverSettings &s) { s.startTransition = std::numeric_limits<double>::infinity(); }, "ширина переходной зоны"},
+        {[](fem::SolverSettings &s) { s.startTransition = std::numeric_limits<double>::infinity(); },
+         "ширина переходной зоны"},
         {[](fem::SolverSettings &s) { s.narrowing = 1; }, "сужение"},
         {[](fem::SolverSettings &s) { s.relaxation = 0; }, "релаксация"},
         {[](fem::SolverSettings &s) { s.tolerance = std::numeric_limits<double>::quiet_NaN(); }, "точность"},
@@ -379,8 +385,7 @@ TEST(FemCheck, HalvingTheElementSizeKeepsTheDischarge) {
         fine.elementSize = coarse.elementSize / 2;
         const fem::FemResult halved = fem::CheckSection(dam, fine);
         EXPECT_GT(halved.elementCount, 2 * coarse.elementCount);
-        EXPECT_LT(RelativeDifference(halved.QTotal, coarse.QTotal), 0.01)
-            << coarse.QTotal << " and " << halved.QTotal;
+        EXPECT_LT(RelativeDifference(halved.QTotal, coarse.QTotal), 0.01) << coarse.QTotal << " and " << halved.QTotal;
     }
 }
 
@@ -415,17 +420,24 @@ TEST(FemCheck, OddDataGetsARussianMessage) {
     const OddCase cases[] = {
         {1, [](DamParams &d) { d.BodyK = 0; }, "Коэффициент фильтрации тела плотины должен быть больше нуля!"},
         {2, [](DamParams &d) { d.ScreenK = 0; }, "Коэффициент фильтрации экрана должен быть больше нуля!"},
-        {3, [](DamParams &d) { d.Layer1K = 0; }, "Коэффициент фильтрации первого слоя основания должен быть больше нуля!"},
+        {3, [](DamParams &d) { d.Layer1K = 0; },
+         "Коэффициент фильтрации первого слоя основания должен быть больше нуля!"},
         {6, [](DamParams &d) { d.BlanketK = 0; }, "Коэффициент фильтрации понура должен быть больше нуля!"},
-        {4, [](DamParams &d) { d.CutoffDepth = 3; }, "Зуб глубже водопроницаемого основания: он должен кончаться не ниже водоупора!"},
-        {1, [](DamParams &d) { d.DownLevel = 5; }, "Уровень нижнего бьефа не ниже уровня верхнего бьефа: фильтрации через плотину нет!"},
+        {4, [](DamParams &d) { d.CutoffDepth = 3; },
+         "Зуб глубже водопроницаемого основания: он должен кончаться не ниже водоупора!"},
+        {1, [](DamParams &d) { d.DownLevel = 5; },
+         "Уровень нижнего бьефа не ниже уровня верхнего бьефа: фильтрации через плотину нет!"},
         {1, [](DamParams &d) { d.UpLevel = 6; }, "Уровень верхнего бьефа выше гребня плотины!"},
         {2, [](DamParams &d) { d.ScreenThick = 1e-10; }, "Экран слишком тонок для расчета МКЭ!"},
-        {5, [](DamParams &d) { d.ScreenK = 1e-10; }, "Коэффициент фильтрации экрана практически равен нулю по сравнению с телом плотины!"},
-        {1, [](DamParams &d) { d.CrestWidth = std::numeric_limits<double>::quiet_NaN(); }, "Исходные данные содержат недопустимое число!"},
+        {5, [](DamParams &d) { d.ScreenK = 1e-10; },
+         "Коэффициент фильтрации экрана практически равен нулю по сравнению с телом плотины!"},
+        {1, [](DamParams &d) { d.CrestWidth = std::numeric_limits<double>::quiet_NaN(); },
+         "Исходные данные содержат недопустимое число!"},
         {1, [](DamParams &d) { d.DamType = DamTypeFromNumber(8); }, "Тип плотины должен быть от 1 до 7!"},
-        {1, [](DamParams &d) { d.BodyK = 1e-300; }, "Коэффициент фильтрации тела плотины вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"},
-        {3, [](DamParams &d) { d.Layer1K = 1e21; }, "Коэффициент фильтрации первого слоя основания вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"},
+        {1, [](DamParams &d) { d.BodyK = 1e-300; },
+         "Коэффициент фильтрации тела плотины вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"},
+        {3, [](DamParams &d) { d.Layer1K = 1e21; },
+         "Коэффициент фильтрации первого слоя основания вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"},
     };
     for (const OddCase &c : cases) {
         SCOPED_TRACE(c.message);
@@ -459,8 +471,9 @@ TEST(FemCheck, TooFineAMeshAndACancelStopWithAMessage) {
             try {
                 fem::CheckSection(Defaults(3), tiny);
             } catch (const fem::FemError &e) {
-                EXPECT_STREQ(e.what(), "Сетка конечных элементов получилась бы слишком мелкой: при размере элемента 0.001 м она "
-                                       "имела бы около 386546000 элементов, больше предела 300000; увеличьте размер элемента!");
+                EXPECT_STREQ(e.what(),
+                             "Сетка конечных элементов получилась бы слишком мелкой: при размере элемента 0.001 м она "
+                             "имела бы около 386546000 элементов, больше предела 300000; увеличьте размер элемента!");
                 throw;
             }
         },
@@ -489,7 +502,8 @@ TEST(FemCheck, ElementCountIsEstimatedBeforeMeshing) {
         {"homogeneous", 1, [](DamParams &, fem::FemOptions &) {}, nullptr},
         {"layered foundation", 3, [](DamParams &, fem::FemOptions &) {}, nullptr},
         {"screen, blanket", 6, [](DamParams &, fem::FemOptions &) {}, nullptr},
-        {"long foundation", 3, [](DamParams &, fem::FemOptions &o) { o.upstreamExtent = o.downstreamExtent = 300; }, nullptr},
+        {"long foundation", 3, [](DamParams &, fem::FemOptions &o) { o.upstreamExtent = o.downstreamExtent = 300; },
+         nullptr},
         {"thin layer", 3, [](DamParams &d, fem::FemOptions &) { d.Layer1Thick = 0.01; }, nullptr},
         {"thin layer under a screen", 5, [](DamParams &d, fem::FemOptions &) { d.Layer1Thick = 0.006; }, nullptr},
         {"thin blanket", 6, [](DamParams &d, fem::FemOptions &) { d.BlanketThick = 0.006; }, nullptr},
@@ -505,7 +519,8 @@ TEST(FemCheck, ElementCountIsEstimatedBeforeMeshing) {
              d.Layer1Thick = 0.005;
          },
          "Слой основания слишком тонок для сетки конечных элементов: при толщине 0.005 м"},
-        {"far too long foundation", 3, [](DamParams &, fem::FemOptions &o) { o.upstreamExtent = o.downstreamExtent = 1e6; },
+        {"far too long foundation", 3,
+         [](DamParams &, fem::FemOptions &o) { o.upstreamExtent = o.downstreamExtent = 1e6; },
          "Основание за плотиной слишком протяженно для сетки конечных элементов: при длине основания 2000028 м"},
         {"small elements", 3, [](DamParams &, fem::FemOptions &o) { o.elementSize = 0.01; },
          "Сетка конечных элементов получилась бы слишком мелкой: при размере элемента 0.01 м"},
@@ -607,7 +622,8 @@ TEST(FemSolver, ASecondSolveRepeatsTheFirst) {
 // The mean of max(v, 0)² over a linear triangle, against the mean of many points spread evenly
 // over it: whole triangles, one corner above zero, one below, and none.
 TEST(RelativePermeability, PositiveSquareMeanIsTheTrianglesMean) {
-    const double cases[][3] = {{1, 2, 3}, {1, -1, -1}, {-1, 1, 1}, {0.3, -2, 0.7}, {-4, 0.5, -0.1}, {-1, -2, -3}, {0, 0, 2}};
+    const double cases[][3] = {{1, 2, 3},       {1, -1, -1},  {-1, 1, 1}, {0.3, -2, 0.7},
+                               {-4, 0.5, -0.1}, {-1, -2, -3}, {0, 0, 2}};
     constexpr int kSteps = 600;
     for (const auto &v : cases) {
         SCOPED_TRACE(testing::Message() << v[0] << ", " << v[1] << ", " << v[2]);
@@ -659,7 +675,8 @@ TEST(RelativePermeability, MeanKrDerivativesMatchDifferences) {
             up[i] += h;
             down[i] -= h;
             const double numeric = (fem::MeanKr(up[0], up[1], up[2], 0.2, 0.01, g) -
-                                    fem::MeanKr(down[0], down[1], down[2], 0.2, 0.01, g)) / (2 * h);
+                                    fem::MeanKr(down[0], down[1], down[2], 0.2, 0.01, g)) /
+                                   (2 * h);
             EXPECT_NEAR(grad[i], numeric, 1e-5) << psi[0] << " " << psi[1] << " " << psi[2];
         }
     }

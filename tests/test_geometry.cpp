@@ -59,9 +59,11 @@ TEST(SectionGeometry, RunsFromTheToeAndThePictureMovesItWhole) {
         EXPECT_EQ(g.blanketStartX, -d.ScreenThick - d.BlanketLength);
         EXPECT_NEAR(p.blanketStartX, 4.4, 1e-12);
         const double shift = p.toeX;
-        for (auto part : {&SectionGeometry::body, &SectionGeometry::screen, &SectionGeometry::blanket, &SectionGeometry::cutoff}) {
+        for (auto part :
+             {&SectionGeometry::body, &SectionGeometry::screen, &SectionGeometry::blanket, &SectionGeometry::cutoff}) {
             ASSERT_EQ((g.*part).size(), (p.*part).size());
-            for (std::size_t i = 0; i < (g.*part).size(); ++i) ExpectPoint((p.*part)[i], (g.*part)[i].x + shift, (g.*part)[i].y);
+            for (std::size_t i = 0; i < (g.*part).size(); ++i)
+                ExpectPoint((p.*part)[i], (g.*part)[i].x + shift, (g.*part)[i].y);
         }
         for (auto x : {&SectionGeometry::downToeX, &SectionGeometry::crestUpX, &SectionGeometry::crestDownX,
                        &SectionGeometry::upWaterEdgeX, &SectionGeometry::downWaterEdgeX})

@@ -52,12 +52,13 @@ TEST(GrFunction, NewComponentState) {
 }
 
 TEST(GrFunction, LayoutsOfTheFiveStyles) {
-    struct Case { TGrStyle style; int left, bottom, right, top, stepX, stepY; };
+    struct Case {
+        TGrStyle style;
+        int left, bottom, right, top, stepX, stepY;
+    };
     const Case cases[] = {
-        {grFunction, 109, 266, 434, 31, 65, 47},
-        {grline, 49, 299, 497, 24, 64, 55},
-        {grFrame, 49, 299, 497, 24, 64, 55},
-        {grMap, 54, 293, 529, 26, 95, 89},
+        {grFunction, 109, 266, 434, 31, 65, 47}, {grline, 49, 299, 497, 24, 64, 55},
+        {grFrame, 49, 299, 497, 24, 64, 55},     {grMap, 54, 293, 529, 26, 95, 89},
         {grSpace, 0, 333, 547, 0, 95, 89},  // grSpace keeps the steps of the style before it
     };
     Graph graph;
@@ -168,7 +169,7 @@ TEST(GrFunction, DrawSegmentClipping) {
     EXPECT_TRUE(Dark(g.Picture(), g.Column(3), r10));
     EXPECT_EQ(drawn(12, 1, 15, 2), 0);
     EXPECT_LE(drawn(-1e300, 1e300, 1e300, -1e300), 2);  // y = -x touches the window at its corner only
-    drawn(NAN, 1, 2, NAN);                                                  // never fails
+    drawn(NAN, 1, 2, NAN);                              // never fails
 }
 
 TEST(GrFunction, TextAtFollowsTheWindowAtEveryCall) {
@@ -280,17 +281,17 @@ struct TextCase {
 // just right of and below its top-left corner.
 TEST(GrFunction, TextPositionsOfEveryFrame) {
     const TextCase cases[] = {
-        {grFunction, "X label 0", 91, 272},     {grFunction, "X label 100", 419, 272},
-        {grFunction, "Y label 100", 61, 24},    {grFunction, "Y label 0", 61, 257},
-        {grFunction, "Text2", 109, 305},        {grFunction, "Ystroca", 61, 9},
-        {grFrame, "Text2", 5, 309},             {grFrame, "Xstroca", 273, 309},
-        {grFrame, "Ystroca", 432, 309},         {grSpace, "Text1", 328, 9},
-        {grSpace, "Text2", 109, 309},           {grSpace, "Xstroca", 410, 309},
-        {grline, "Text1", 10, 303},             {grline, "Ystroca", 191, 6},
-        {grline, "Xstroca", 464, 309},          {grMap, "Y label 100", 3, 18},
-        {grMap, "Y label 0", 3, 285},           {grMap, "X label 0", 42, 296},
-        {grMap, "X label 133.333", 441, 296},   {grMap, "Масштаб:", 218, 309},
-        {grMap, "Выполнил:", 410, 309},         {grMap, "Ystroca", 464, 309},
+        {grFunction, "X label 0", 91, 272},   {grFunction, "X label 100", 419, 272},
+        {grFunction, "Y label 100", 61, 24},  {grFunction, "Y label 0", 61, 257},
+        {grFunction, "Text2", 109, 305},      {grFunction, "Ystroca", 61, 9},
+        {grFrame, "Text2", 5, 309},           {grFrame, "Xstroca", 273, 309},
+        {grFrame, "Ystroca", 432, 309},       {grSpace, "Text1", 328, 9},
+        {grSpace, "Text2", 109, 309},         {grSpace, "Xstroca", 410, 309},
+        {grline, "Text1", 10, 303},           {grline, "Ystroca", 191, 6},
+        {grline, "Xstroca", 464, 309},        {grMap, "Y label 100", 3, 18},
+        {grMap, "Y label 0", 3, 285},         {grMap, "X label 0", 42, 296},
+        {grMap, "X label 133.333", 441, 296}, {grMap, "Масштаб:", 218, 309},
+        {grMap, "Выполнил:", 410, 309},       {grMap, "Ystroca", 464, 309},
     };
     for (const TextCase &c : cases) {
         Graph graph(547, 333, c.style);

@@ -48,8 +48,10 @@ std::vector<GuideLink> GuideLinks() {
     QString text;
     bool code = false;
     for (const QString &line : ReadText(GuideFolder() + QStringLiteral("/guide.md")).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("```"))) code = !code;
-        else if (!code) text += line + QLatin1Char('\n');
+        if (line.startsWith(QStringLiteral("```")))
+            code = !code;
+        else if (!code)
+            text += line + QLatin1Char('\n');
     }
     static const QRegularExpression link(QStringLiteral(R"((!?)\[([^\]]*)\]\(([^)\s]+)\))"));
     for (auto it = link.globalMatch(text); it.hasNext();) {
@@ -79,8 +81,9 @@ TEST(GuideFile, HasLinksPicturesAndOneSketchPerType) {
     EXPECT_GE(anchors, 9);  // the contents at the top
     for (int type = 1; type <= 7; ++type) {
         const QString sketch = QStringLiteral("guide/type%1.png").arg(type);
-        EXPECT_TRUE(std::any_of(links.begin(), links.end(), [&](const GuideLink &l) { return l.picture && l.target == sketch; }))
-            << sketch.toStdString();
+        EXPECT_TRUE(std::any_of(links.begin(), links.end(), [&](const GuideLink &l) {
+            return l.picture && l.target == sketch;
+        })) << sketch.toStdString();
     }
     // The window shows the file as it is in the source tree.
     EXPECT_EQ(ReadText(QStringLiteral(":/help/guide.md")), ReadText(GuideFolder() + QStringLiteral("/guide.md")));
@@ -116,7 +119,9 @@ TEST(GuideFile, CommandLineHelpNamesIt) {
 }
 
 TEST(GuideAnchors, NamedAsTheLinksAreWritten) {
-    const struct { const char *heading, *anchor; } cases[] = {
+    const struct {
+        const char *heading, *anchor;
+    } cases[] = {
         {"Типы плотин", "типы-плотин"},
         {"Тип 3. Плотина на водопроницаемом основании", "тип-3-плотина-на-водопроницаемом-основании"},
         {"Командная строка tervin-calc", "командная-строка-tervin-calc"},
@@ -210,14 +215,14 @@ TEST(GuideWindow, F1OpensItAtItsTopAndTheContentsJumpToASection) {
     EXPECT_EQ(guide->Text->source(), QUrl(QString::fromLatin1(GuideWindow::kSource)));
     EXPECT_EQ(guide->SectionShown(), QStringLiteral("руководство-пользователя-tervin"));
     // The pictures are in the document, from the program's resources.
-    EXPECT_FALSE(guide->Text->document()->resource(QTextDocument::ImageResource,
-                                                   QUrl(QStringLiteral("qrc:/help/guide/type6.png"))).isNull());
+    EXPECT_FALSE(guide->Text->document()
+                     ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("qrc:/help/guide/type6.png")))
+                     .isNull());
 
     QTreeWidgetItem *item = ContentsItem(guide, QStringLiteral("Понур"));
     ASSERT_NE(item, nullptr);
     guide->Contents->scrollToItem(item);
-    QTest::mouseClick(guide->Contents->viewport(), Qt::LeftButton, {},
-                      guide->Contents->visualItemRect(item).center());
+    QTest::mouseClick(guide->Contents->viewport(), Qt::LeftButton, {}, guide->Contents->visualItemRect(item).center());
     EXPECT_EQ(guide->SectionShown(), QStringLiteral("понур"));
     EXPECT_GT(guide->Text->verticalScrollBar()->value(), 0);
 

@@ -13,10 +13,21 @@ struct SeparatorScope {
 TEST(NumText, GeneralFormat) {
     SeparatorScope point(".");
     const std::pair<double, const char *> cases[] = {
-        {0, "0"},           {2.3, "2.3"},          {5, "5"},          {0.07, "0.07"},
-        {-12.5, "-12.5"},   {100, "100"},          {0.00005, "5E-5"}, {0.0001, "0.0001"},
-        {1e14, "100000000000000"}, {1e15, "1E15"}, {1e16, "1E16"}, {123456789012345678.0, "1.23456789012346E17"},
-        {1.0 / 3, "0.333333333333333"}, {-0.000123, "-0.000123"}, {1e-10, "1E-10"},
+        {0, "0"},
+        {2.3, "2.3"},
+        {5, "5"},
+        {0.07, "0.07"},
+        {-12.5, "-12.5"},
+        {100, "100"},
+        {0.00005, "5E-5"},
+        {0.0001, "0.0001"},
+        {1e14, "100000000000000"},
+        {1e15, "1E15"},
+        {1e16, "1E16"},
+        {123456789012345678.0, "1.23456789012346E17"},
+        {1.0 / 3, "0.333333333333333"},
+        {-0.000123, "-0.000123"},
+        {1e-10, "1E-10"},
     };
     for (const auto &[value, text] : cases) EXPECT_EQ(numtext::FloatToStrG(value), text) << value;
 }
@@ -48,10 +59,25 @@ TEST(NumText, FixedFormatsWithEitherSeparator) {
 TEST(NumText, ReadingNumbers) {
     SeparatorScope comma(",");
     const std::pair<const char *, std::optional<double>> cases[] = {
-        {"2,5", 2.5}, {"-2,5", -2.5}, {"+7", 7}, {",5", 0.5}, {"5,", 5}, {" 12 ", 12}, {"1E3", 1000},
-        {"2.5", std::nullopt}, {"5-", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
-        {",", std::nullopt}, {"1,2,3", std::nullopt}, {"1e999", std::nullopt}, {"nan", std::nullopt},
-        {"inf", std::nullopt}, {"1e", std::nullopt}, {"0x10", std::nullopt}, {"--1", std::nullopt},
+        {"2,5", 2.5},
+        {"-2,5", -2.5},
+        {"+7", 7},
+        {",5", 0.5},
+        {"5,", 5},
+        {" 12 ", 12},
+        {"1E3", 1000},
+        {"2.5", std::nullopt},
+        {"5-", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {",", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1e999", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"1e", std::nullopt},
+        {"0x10", std::nullopt},
+        {"--1", std::nullopt},
     };
     for (const auto &[text, value] : cases) EXPECT_EQ(numtext::StrToFloat(text), value) << text;
     EXPECT_EQ(numtext::StrToFloatC("2.5"), 2.5);
@@ -61,10 +87,16 @@ TEST(NumText, ReadingNumbers) {
 TEST(NumText, NumbersBeyondADoubleAreToldApart) {
     using numtext::NumberText;
     const std::pair<const char *, NumberText> cases[] = {
-        {"1e309", NumberText::OutOfRange},   {"-1e309", NumberText::OutOfRange}, {"1e-400", NumberText::OutOfRange},
-        {"1.7976931348623159e308", NumberText::OutOfRange}, {"1e-310", NumberText::Ok},  // subnormal, still a double
-        {"1.7976931348623157e308", NumberText::Ok}, {"0e999999", NumberText::Ok},
-        {"abc", NumberText::NotANumber},     {"1e", NumberText::NotANumber},     {"inf", NumberText::NotANumber},
+        {"1e309", NumberText::OutOfRange},
+        {"-1e309", NumberText::OutOfRange},
+        {"1e-400", NumberText::OutOfRange},
+        {"1.7976931348623159e308", NumberText::OutOfRange},
+        {"1e-310", NumberText::Ok},  // subnormal, still a double
+        {"1.7976931348623157e308", NumberText::Ok},
+        {"0e999999", NumberText::Ok},
+        {"abc", NumberText::NotANumber},
+        {"1e", NumberText::NotANumber},
+        {"inf", NumberText::NotANumber},
     };
     for (const auto &[text, expected] : cases) {
         double value = -1;
@@ -84,8 +116,14 @@ TEST(NumText, ExactTextReadsBack) {
 TEST(NumText, FixedOrSignificant) {
     numtext::SetDecimalSeparator(".");
     const std::pair<double, const char *> cases[] = {
-        {12.7234, "12.723"}, {0, "0.000"}, {-3333316.534, "-3333316.534"}, {0.0005, "0.001"},
-        {5.97701133e-05, "0.00005977"}, {-4.4e-04, "-0.0004400"}, {7.4277e-10, "7.428e-10"}, {1e-12, "1.000e-12"},
+        {12.7234, "12.723"},
+        {0, "0.000"},
+        {-3333316.534, "-3333316.534"},
+        {0.0005, "0.001"},
+        {5.97701133e-05, "0.00005977"},
+        {-4.4e-04, "-0.0004400"},
+        {7.4277e-10, "7.428e-10"},
+        {1e-12, "1.000e-12"},
     };
     for (const auto &[value, text] : cases) EXPECT_EQ(numtext::FixedOrSignificant(value, 3, 4), text) << value;
     numtext::SetDecimalSeparator(",");

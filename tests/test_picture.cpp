@@ -299,8 +299,8 @@ TEST(PictureWindow, SavesAnUncompressedBitmap) {
 // A known extension picks the format; another one gets the selected filter's appended.
 TEST(PictureWindow, NameAndFilterChooseTheFormat) {
     const std::tuple<const char *, PictureFormat, const char *> names[] = {
-        {"/d/pic.png", PictureFormat::Bmp, "/d/pic.png"},    {"/d/pic", PictureFormat::Bmp, "/d/pic.bmp"},
-        {"/d/PIC.BMP", PictureFormat::Png, "/d/PIC.BMP"},    {"/d.bmp/pic", PictureFormat::Svg, "/d.bmp/pic.svg"},
+        {"/d/pic.png", PictureFormat::Bmp, "/d/pic.png"},     {"/d/pic", PictureFormat::Bmp, "/d/pic.bmp"},
+        {"/d/PIC.BMP", PictureFormat::Png, "/d/PIC.BMP"},     {"/d.bmp/pic", PictureFormat::Svg, "/d.bmp/pic.svg"},
         {"/d/pic.txt", PictureFormat::Png, "/d/pic.txt.png"}, {"/d/pic.Svg", PictureFormat::Bmp, "/d/pic.Svg"},
     };
     for (auto [typed, selected, saved] : names)

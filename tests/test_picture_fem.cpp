@@ -163,8 +163,8 @@ TEST(PictureFem, LeavingTheProgramDoesNotWaitForTheCheck) {
     {
         Shown w(d);
         w.form.FemButton->click();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return w.form.windowTitle().contains(QStringLiteral("построение сетки")); }, kSolveMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.form.windowTitle().contains(QStringLiteral("построение сетки")); },
+                                    kSolveMs));
     }
     std::printf("leaving\n");
     std::fflush(stdout);

@@ -120,7 +120,8 @@ TEST(PictureFemProgress, CancelReturnsAtOnceAndAFreshStartFinishes) {
     EXPECT_TRUE(w.form.FemButton->isEnabled());
     EXPECT_FALSE(w.form.FemButton->isChecked());
     EXPECT_EQ(w.form.FemButton->text(), QStringLiteral("Отменить"));
-    EXPECT_TRUE(w.form.windowTitle().startsWith(kTitle + QStringLiteral(" — МКЭ: "))) << w.form.windowTitle().toStdString();
+    EXPECT_TRUE(w.form.windowTitle().startsWith(kTitle + QStringLiteral(" — МКЭ: ")))
+        << w.form.windowTitle().toStdString();
     // The caption follows the stages up to the iteration.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.form.windowTitle().contains(QStringLiteral("итерация")); }, kSolveMs))
         << w.form.windowTitle().toStdString();
@@ -187,7 +188,8 @@ TEST(PictureScale, DrawnAndSavedInDevicePixels) {
     if (qEnvironmentVariable("QT_SCALE_FACTOR") != QStringLiteral("1.5")) {
         QProcess child;
         child.setProcessChannelMode(QProcess::MergedChannels);
-        StartThisBinary(child, QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"), QStringLiteral("PictureScale.*"));
+        StartThisBinary(child, QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"),
+                        QStringLiteral("PictureScale.*"));
         ASSERT_TRUE(child.waitForFinished(kSolveMs));
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

@@ -37,14 +37,17 @@ TEST(Plausibility, SoundSectionsGiveNone) {
         std::function<void(DamParams &)> edit;
     };
     const Case cases[] = {
-        {"a 30 m homogeneous dam, dry tailwater", 1, [](DamParams &d) {
+        {"a 30 m homogeneous dam, dry tailwater", 1,
+         [](DamParams &d) {
              d.CrestWidth = 8, d.DamHeight = 30, d.UpSlope = 3, d.DownSlope = 2.5, d.UpLevel = 27, d.DownLevel = 0;
              d.BodyK = 0.5;
          }},
-        {"a clay-screened dam at full supply level", 2, [](DamParams &d) {
+        {"a clay-screened dam at full supply level", 2,
+         [](DamParams &d) {
              d.DamHeight = 20, d.UpLevel = 20, d.DownLevel = 2, d.BodyK = 5, d.ScreenThick = 2, d.ScreenK = 1e-4;
          }},
-        {"two layers under a 15 m dam", 3, [](DamParams &d) {
+        {"two layers under a 15 m dam", 3,
+         [](DamParams &d) {
              d.DamHeight = 15, d.UpLevel = 13, d.Layer1Thick = 4, d.Layer1K = 2, d.Layer2Thick = 6, d.Layer2K = 20;
          }},
         {"a cutoff to the bedrock", 7, [](DamParams &d) { d.CutoffDepth = 2.5, d.CutoffK = 0.001; }},
@@ -66,13 +69,13 @@ TEST(Plausibility, MeaninglessSectionsAreNamed) {
         {"reservoir above the crest", 1, [](DamParams &d) { d.UpLevel = 10; }, "верхний бьеф выше гребня плотины"},
         {"tailwater at the headwater", 3, [](DamParams &d) { d.DownLevel = 4.5; }, "нижний бьеф не ниже верхнего"},
         {"tailwater above the headwater", 1, [](DamParams &d) { d.DownLevel = 6; }, "нижний бьеф не ниже верхнего"},
-        {"a pervious foundation of no thickness", 3, [](DamParams &d) { d.Layer1Thick = 0; },
-         "нет ни одного слоя"},
+        {"a pervious foundation of no thickness", 3, [](DamParams &d) { d.Layer1Thick = 0; }, "нет ни одного слоя"},
         {"a screen that lets nothing through", 2, [](DamParams &d) { d.ScreenK = 0; }, "экрана не больше нуля"},
         {"a body that lets nothing through", 1, [](DamParams &d) { d.BodyK = 0; }, "тела плотины не больше нуля"},
         {"negative slope", 1, [](DamParams &d) { d.DownSlope = -1; }, "низового откоса отрицательно"},
         {"negative crest", 3, [](DamParams &d) { d.CrestWidth = -2; }, "ширина гребня отрицательна"},
-        {"negative layer", 3, [](DamParams &d) { d.Layer2Thick = -1, d.Layer2K = 1; }, "второго слоя основания отрицательна"},
+        {"negative layer", 3, [](DamParams &d) { d.Layer2Thick = -1, d.Layer2K = 1; },
+         "второго слоя основания отрицательна"},
         {"negative level", 1, [](DamParams &d) { d.UpLevel = -1; }, "верхний бьеф не выше основания"},
         {"a cutoff of no thickness", 4, [](DamParams &d) { d.CutoffThick = 0; }, "мощность зуба не больше нуля"},
         {"a blanket of no thickness", 6, [](DamParams &d) { d.BlanketThick = 0; }, "мощность понура не больше нуля"},
@@ -97,7 +100,8 @@ TEST(Plausibility, NegativeOrUnknownResultsAreNamed) {
     EXPECT_EQ(PlausibilityWarning(dam, nullptr), "");
     SeepageResults negative = res;
     negative.QBody = -3.587;
-    EXPECT_NE(PlausibilityWarning(dam, &negative).find("расход через тело плотины получился отрицательным"), std::string::npos);
+    EXPECT_NE(PlausibilityWarning(dam, &negative).find("расход через тело плотины получился отрицательным"),
+              std::string::npos);
     SeepageResults unknown = res;
     unknown.QTotal = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NE(PlausibilityWarning(dam, &unknown).find("общий расход не является числом"), std::string::npos);

@@ -135,7 +135,10 @@ TEST_F(RecentFilesTest, RefusedFilesAreNotListed) {
 TEST_F(RecentFilesTest, CtrlNumberOpensThatFile) {
     for (int i = 0; i < kFiles; ++i) ASSERT_TRUE(form1->OpenDamFile(Path(i)));
     // Listed newest first: Ctrl+1 is file 9, Ctrl+8 file 2.
-    const struct { int key; int file; } cases[] = {{1, 9}, {3, 7}, {8, 2}};
+    const struct {
+        int key;
+        int file;
+    } cases[] = {{1, 9}, {3, 7}, {8, 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
         // The order changes with every opening: start each case from the same list.

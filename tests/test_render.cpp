@@ -100,7 +100,8 @@ TEST(Render, SectionPictureHasTheSizeAskedAndTheCurve) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) blue += img.pixel(x, y) == qRgb(0, 0, 255);
     EXPECT_GT(blue, 100);
-    EXPECT_EQ(PictureAreaOf(QSize(800, 600)), QSize(800 - 2 * kPictureBevel, 600 - kButtonPanelHeight - 2 * kPictureBevel));
+    EXPECT_EQ(PictureAreaOf(QSize(800, 600)),
+              QSize(800 - 2 * kPictureBevel, 600 - kButtonPanelHeight - 2 * kPictureBevel));
 }
 
 }  // namespace
@@ -121,7 +122,8 @@ TEST(Render, FemLineKeepsSmallDischarges) {
     FemOverlay clay;
     clay.QTotal = 6.0612e-05, clay.QBody = 6.0612e-05, clay.QFound = 0, clay.ExitHeight = 1.2;
     const QString line = FemDischargeLine(res, clay);
-    EXPECT_TRUE(line.startsWith(QStringLiteral("Проверка МКЭ: Qo =0.00006061 м3/сут. (+1.4 % к формулам)"))) << line.toStdString();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Проверка МКЭ: Qo =0.00006061 м3/сут. (+1.4 % к формулам)")))
+        << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("Qосн =     0.000 м3/сут."))) << line.toStdString();
     EXPECT_TRUE(line.endsWith(QStringLiteral("Yo =  1.200 м"))) << line.toStdString();
 }

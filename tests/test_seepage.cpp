@@ -33,12 +33,9 @@ struct DefaultsCase {
 
 TEST(Compute, DefaultsOfEveryType) {
     const DefaultsCase cases[] = {
-        {1, 1.306, 4.5, 5.977, 0, 5.977, 44, -1},
-        {2, 0.523, 1.567, 0.480, 0, 0.480, 44, -1},
-        {3, 1.306, 4.5, 5.977, 6.746, 12.723, 44, -3},
-        {4, 1.306, 4.5, 5.977, 0.304, 6.281, 44, -3},
-        {5, 0.523, 1.567, 0.480, 6.746, 7.226, 44, -3},
-        {6, 0.523, 1.567, 0.480, 2.772, 3.252, 50, -3},
+        {1, 1.306, 4.5, 5.977, 0, 5.977, 44, -1},       {2, 0.523, 1.567, 0.480, 0, 0.480, 44, -1},
+        {3, 1.306, 4.5, 5.977, 6.746, 12.723, 44, -3},  {4, 1.306, 4.5, 5.977, 0.304, 6.281, 44, -3},
+        {5, 0.523, 1.567, 0.480, 6.746, 7.226, 44, -3}, {6, 0.523, 1.567, 0.480, 2.772, 3.252, 50, -3},
         {7, 0.523, 1.567, 0.480, 0.304, 0.784, 44, -3},
     };
     for (const auto &c : cases) {
@@ -118,21 +115,74 @@ struct FoundationCase {
 
 TEST(Compute, FoundationRules) {
     const FoundationCase cases[] = {
-        {"layer 2 more pervious", 3, [](DamParams &d) { d.Layer2Thick = 5; d.Layer2K = 20; }, 6.154},
-        {"layer 2 less pervious", 3, [](DamParams &d) { d.Layer2Thick = 5; d.Layer2K = 5; }, 8.148},
-        {"layer 2 as pervious", 3, [](DamParams &d) { d.Layer2Thick = 5; d.Layer2K = 10; }, 11.238},
+        {"layer 2 more pervious", 3,
+         [](DamParams &d) {
+             d.Layer2Thick = 5;
+             d.Layer2K = 20;
+         },
+         6.154},
+        {"layer 2 less pervious", 3,
+         [](DamParams &d) {
+             d.Layer2Thick = 5;
+             d.Layer2K = 5;
+         },
+         8.148},
+        {"layer 2 as pervious", 3,
+         [](DamParams &d) {
+             d.Layer2Thick = 5;
+             d.Layer2K = 10;
+         },
+         11.238},
         {"layer 1 of no thickness", 3, [](DamParams &d) { d.Layer1Thick = 0; }, 2.156},
         {"layer beyond the root", 5, [](DamParams &d) { d.Layer1Thick = 27.5 * 23.6; }, 0},
-        {"cutoff A with layer 2", 4, [](DamParams &d) { d.Layer2Thick = 5; d.Layer2K = 20; }, 11.543},
+        {"cutoff A with layer 2", 4,
+         [](DamParams &d) {
+             d.Layer2Thick = 5;
+             d.Layer2K = 20;
+         },
+         11.543},
         {"cutoff B", 4, [](DamParams &d) { d.CutoffDepth = 1.5; }, 1.528},
-        {"cutoff B, k2 without thickness", 7, [](DamParams &d) { d.CutoffDepth = 1.5; d.Layer2K = 20; }, 1.528},
+        {"cutoff B, k2 without thickness", 7,
+         [](DamParams &d) {
+             d.CutoffDepth = 1.5;
+             d.Layer2K = 20;
+         },
+         1.528},
         {"cutoff B with layer 2", 4,
-         [](DamParams &d) { d.CutoffDepth = 1.5; d.Layer2Thick = 5; d.Layer2K = 20; }, 10.233},
-        {"cutoff C", 4, [](DamParams &d) { d.CutoffDepth = 4; d.Layer2Thick = 5; d.Layer2K = 20; }, 9.082},
-        {"cutoff D at the base", 7, [](DamParams &d) { d.CutoffDepth = 7.5; d.Layer2Thick = 5; d.Layer2K = 20; }, 0.927},
-        {"cutoff D below the base", 4, [](DamParams &d) { d.CutoffDepth = 9; d.Layer2Thick = 5; d.Layer2K = 20; }, 0.927},
+         [](DamParams &d) {
+             d.CutoffDepth = 1.5;
+             d.Layer2Thick = 5;
+             d.Layer2K = 20;
+         },
+         10.233},
+        {"cutoff C", 4,
+         [](DamParams &d) {
+             d.CutoffDepth = 4;
+             d.Layer2Thick = 5;
+             d.Layer2K = 20;
+         },
+         9.082},
+        {"cutoff D at the base", 7,
+         [](DamParams &d) {
+             d.CutoffDepth = 7.5;
+             d.Layer2Thick = 5;
+             d.Layer2K = 20;
+         },
+         0.927},
+        {"cutoff D below the base", 4,
+         [](DamParams &d) {
+             d.CutoffDepth = 9;
+             d.Layer2Thick = 5;
+             d.Layer2K = 20;
+         },
+         0.927},
         {"blanket of no permeability", 6, [](DamParams &d) { d.BlanketK = 0; }, 2.643},
-        {"blanket on two layers", 6, [](DamParams &d) { d.Layer2Thick = 5; d.Layer2K = 20; }, 14.769},
+        {"blanket on two layers", 6,
+         [](DamParams &d) {
+             d.Layer2Thick = 5;
+             d.Layer2K = 20;
+         },
+         14.769},
         {"blanket thicker than the foundation", 6, [](DamParams &d) { d.BlanketThick = 3; }, 1.805},
     };
     for (const auto &c : cases) {
@@ -156,7 +206,10 @@ TEST(Compute, ZeroGuardsOfCutoffAndBlanket) {
     DamParams blanket = Accepted(6, [](DamParams &d) { d.BlanketThick = 0; });
     Computed(blanket);
     EXPECT_EQ(blanket.BlanketThick, 1e-10);
-    DamParams other = Accepted(3, [](DamParams &d) { d.CutoffK = 0; d.BlanketThick = 0; });
+    DamParams other = Accepted(3, [](DamParams &d) {
+        d.CutoffK = 0;
+        d.BlanketThick = 0;
+    });
     Computed(other);
     EXPECT_EQ(other.CutoffK, 0);
     EXPECT_EQ(other.BlanketThick, 0);
@@ -165,7 +218,11 @@ TEST(Compute, ZeroGuardsOfCutoffAndBlanket) {
 TEST(Compute, ExtentsStayWholeNumbers) {
     DamParams tall = Accepted(1, [](DamParams &d) { d.DamHeight = 10; });
     EXPECT_EQ(Computed(tall).PlotYmax, 13);
-    DamParams layered = Accepted(3, [](DamParams &d) { d.Layer1Thick = 2; d.Layer2Thick = 1; d.Layer2K = 5; });
+    DamParams layered = Accepted(3, [](DamParams &d) {
+        d.Layer1Thick = 2;
+        d.Layer2Thick = 1;
+        d.Layer2K = 5;
+    });
     EXPECT_EQ(Computed(layered).PlotYmin, -3);
 }
 
@@ -181,13 +238,22 @@ TEST(Compute, FaultsStopWithTheirMessage) {
         {"path of no length", 1, [](DamParams &d) { d.UpSlope = -0.5; }, "Floating point division by zero"},
         {"discharge overflow", 1, [](DamParams &d) { d.BodyK = 1e308; }, "Floating point overflow"},
         {"root of a negative layer", 3,
-         [](DamParams &d) { d.Layer1Thick = -2.5; d.Layer2Thick = 5; d.Layer2K = 20; },
+         [](DamParams &d) {
+             d.Layer1Thick = -2.5;
+             d.Layer2Thick = 5;
+             d.Layer2K = 20;
+         },
          "Invalid floating point operation"},
         {"cutoff of no depth", 4, [](DamParams &d) { d.CutoffDepth = 0; }, "Floating point division by zero"},
         {"blanket as thick as the foundation", 6, [](DamParams &d) { d.BlanketThick = 2.5; },
          "Floating point division by zero"},
         {"picture too large", 1, [](DamParams &d) { d.DamHeight = 1e10; }, kExtentsTooLargeMessage},
-        {"head too large", 1, [](DamParams &d) { d.UpLevel = 2000; d.DamHeight = 2000; d.BodyK = 0; },
+        {"head too large", 1,
+         [](DamParams &d) {
+             d.UpLevel = 2000;
+             d.DamHeight = 2000;
+             d.BodyK = 0;
+         },
          kHeadTooLargeMessage},
     };
     for (const auto &c : cases) {
@@ -226,7 +292,11 @@ TEST(CheckedArithmetic, FirstFaultFromTheLeft) {
 }
 
 TEST(Compute, ValuesBeforeAFaultKeepWhatTheyReceived) {
-    DamParams dam = Accepted(3, [](DamParams &d) { d.Layer1Thick = -2.5; d.Layer2Thick = 5; d.Layer2K = 20; });
+    DamParams dam = Accepted(3, [](DamParams &d) {
+        d.Layer1Thick = -2.5;
+        d.Layer2Thick = 5;
+        d.Layer2K = 20;
+    });
     SeepageResults res;
     res.QFound = 77;
     res.EntryHeight = 88;
@@ -234,9 +304,9 @@ TEST(Compute, ValuesBeforeAFaultKeepWhatTheyReceived) {
     EXPECT_THAT([&] { Compute(dam, res, [&](const SeepageResults &) { published = true; }); },
                 ThrowsMessage<SeepageError>(StrEq("Invalid floating point operation")));
     EXPECT_FALSE(published);
-    EXPECT_EQ(res.QFound, 0);         // cleared at the start
-    EXPECT_GT(res.QBody, 5);          // the body search had finished
-    EXPECT_EQ(res.EntryHeight, 88);   // never reached
+    EXPECT_EQ(res.QFound, 0);        // cleared at the start
+    EXPECT_GT(res.QBody, 5);         // the body search had finished
+    EXPECT_EQ(res.EntryHeight, 88);  // never reached
 
     DamParams huge = Accepted(1, [](DamParams &d) { d.DamHeight = 1e10; });
     EXPECT_THAT([&] { Compute(huge, res, [&](const SeepageResults &) { published = true; }); },
@@ -258,7 +328,8 @@ TEST(Compute, NonFiniteInputsFaultInsteadOfHanging) {
                     for (const ResultField &r : kResultFields) {
                         const double v = res.*r.member;
                         if (r.member == &SeepageResults::EntryHeight && !IsScreened(dam.DamType))
-                            EXPECT_TRUE(v == dam.UpLevel || (std::isnan(v) && std::isnan(dam.UpLevel))) << f.name << " " << type;
+                            EXPECT_TRUE(v == dam.UpLevel || (std::isnan(v) && std::isnan(dam.UpLevel)))
+                                << f.name << " " << type;
                         else
                             EXPECT_TRUE(std::isfinite(v)) << f.name << " " << type << " " << r.name;
                     }
@@ -279,17 +350,44 @@ TEST(DamInput, CompletionAndChecks) {
     EXPECT_EQ(dam.Layer1K, 10);
 
     const std::pair<void (*)(DamParams &), InputCheck> cases[] = {
-        {[](DamParams &d) { d.DamType = DamType::PerviousScreenBlanket; d.BlanketLength = 0; d.DamHeight = 0; }, InputCheck::Blanket},
+        {[](DamParams &d) {
+             d.DamType = DamType::PerviousScreenBlanket;
+             d.BlanketLength = 0;
+             d.DamHeight = 0;
+         },
+         InputCheck::Blanket},
         {[](DamParams &d) { d.DamHeight = 0; }, InputCheck::Dam},
         {[](DamParams &d) { d.UpLevel = -0.0; }, InputCheck::Dam},
-        {[](DamParams &d) { d.DamType = DamType::Pervious; d.Layer2Thick = 1; d.Layer1K = 0; }, InputCheck::Layer2},
-        {[](DamParams &d) { d.DamType = DamType::PerviousScreen; d.Layer1K = 0; }, InputCheck::Layer1},
+        {[](DamParams &d) {
+             d.DamType = DamType::Pervious;
+             d.Layer2Thick = 1;
+             d.Layer1K = 0;
+         },
+         InputCheck::Layer2},
+        {[](DamParams &d) {
+             d.DamType = DamType::PerviousScreen;
+             d.Layer1K = 0;
+         },
+         InputCheck::Layer1},
         {[](DamParams &d) { d.DamType = DamType::PerviousScreenBlanket; }, InputCheck::Ok},
         // A blanket margin that overflows (inf) or is inf − inf (nan); a designed refusal comes first.
         {[](DamParams &d) { d.DownSlope = 1e308; }, InputCheck::NotFinite},
-        {[](DamParams &d) { d.UpSlope = 1e308; d.DownSlope = 1e308; d.UpLevel = -1; }, InputCheck::NotFinite},
-        {[](DamParams &d) { d.DownSlope = 1e308; d.DamHeight = 0; }, InputCheck::Dam},
-        {[](DamParams &d) { d.DamType = DamType::PerviousScreenBlanket; d.DownSlope = 1e308; }, InputCheck::Ok},
+        {[](DamParams &d) {
+             d.UpSlope = 1e308;
+             d.DownSlope = 1e308;
+             d.UpLevel = -1;
+         },
+         InputCheck::NotFinite},
+        {[](DamParams &d) {
+             d.DownSlope = 1e308;
+             d.DamHeight = 0;
+         },
+         InputCheck::Dam},
+        {[](DamParams &d) {
+             d.DamType = DamType::PerviousScreenBlanket;
+             d.DownSlope = 1e308;
+         },
+         InputCheck::Ok},
     };
     for (const auto &[tweak, expected] : cases) {
         DamParams d = testdam::DefaultDam(3, tweak);

@@ -25,7 +25,9 @@ double TrialHeight(double from, std::int64_t k) {
     return from;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
 
 // Everything a search hands back: its result, or its message and the trial height it stored.
 struct Outcome {
@@ -104,8 +106,13 @@ TEST(BodySearch, FastAndCheckedAgreeBitForBit) {
         {"type 1", TypeOne([](DamParams &) {})},
         {"type 2", {TypeOne([](DamParams &) {}).d, true, std::sqrt(2.5 * 2.5 + 1) * (10 / 0.07 - 1) * 0.5}},
         {"no tailwater", TypeOne([](DamParams &d) { d.DownLevel = 0; })},
-        {"high dam", TypeOne([](DamParams &d) { d.UpLevel = 37.25; d.DamHeight = 40; d.BodyK = 0.3; })},
-        {"screen more pervious than the body", {TypeOne([](DamParams &) {}).d, true, std::sqrt(2.5 * 2.5 + 1) * (10.0 / 25 - 1) * 0.5}},
+        {"high dam", TypeOne([](DamParams &d) {
+             d.UpLevel = 37.25;
+             d.DamHeight = 40;
+             d.BodyK = 0.3;
+         })},
+        {"screen more pervious than the body",
+         {TypeOne([](DamParams &) {}).d, true, std::sqrt(2.5 * 2.5 + 1) * (10.0 / 25 - 1) * 0.5}},
         {"fault in the terms", TypeOne([](DamParams &d) { d.UpSlope = -0.5; })},
         {"fault at the first step", PathEndsAtStep(1, 1, 0)},
         {"fault at a late step", PathEndsAtStep(123457, 1, 0)},
@@ -123,38 +130,83 @@ TEST(BodySearch, FastAndCheckedAgreeBitForBit) {
 TEST(BodySearch, AwkwardDamsAgreeWithTheScanBitForBit) {
     const std::pair<const char *, Dam> cases[] = {
         {"negative tailwater", TypeOne([](DamParams &d) { d.DownLevel = -3; })},
-        {"heights crossing zero", TypeOne([](DamParams &d) { d.DownLevel = -0.00037; d.BodyK = 0.02; })},
+        {"heights crossing zero", TypeOne([](DamParams &d) {
+             d.DownLevel = -0.00037;
+             d.BodyK = 0.02;
+         })},
         {"a trial height of exactly zero", TypeOne([](DamParams &d) { d.DownLevel = -3 * kBodyStep; })},
-        {"tailwater at a binade edge", TypeOne([](DamParams &d) { d.DownLevel = 1 - 2.5 * kBodyStep; d.BodyK = 0.3; })},
-        {"negative tailwater at a binade edge", TypeOne([](DamParams &d) { d.DownLevel = -2; d.BodyK = 0.01; })},
+        {"tailwater at a binade edge", TypeOne([](DamParams &d) {
+             d.DownLevel = 1 - 2.5 * kBodyStep;
+             d.BodyK = 0.3;
+         })},
+        {"negative tailwater at a binade edge", TypeOne([](DamParams &d) {
+             d.DownLevel = -2;
+             d.BodyK = 0.01;
+         })},
         {"tailwater at the lowest ladder", TypeOne([](DamParams &d) { d.DownLevel = 0x1p-12; })},
-        {"headwater exactly on a trial height",
-         TypeOne([](DamParams &d) { d.BodyK = 0; d.UpLevel = TrialHeight(d.DownLevel, 31416); })},
-        {"headwater at a binade edge", TypeOne([](DamParams &d) { d.BodyK = 0; d.UpLevel = 4; })},
-        {"no permeability over 50 m",
-         TypeOne([](DamParams &d) { d.BodyK = 0; d.DownLevel = 0; d.UpLevel = 50; d.DamHeight = 55; })},
+        {"headwater exactly on a trial height", TypeOne([](DamParams &d) {
+             d.BodyK = 0;
+             d.UpLevel = TrialHeight(d.DownLevel, 31416);
+         })},
+        {"headwater at a binade edge", TypeOne([](DamParams &d) {
+             d.BodyK = 0;
+             d.UpLevel = 4;
+         })},
+        {"no permeability over 50 m", TypeOne([](DamParams &d) {
+             d.BodyK = 0;
+             d.DownLevel = 0;
+             d.UpLevel = 50;
+             d.DamHeight = 55;
+         })},
         {"permeability below the smallest normal double", TypeOne([](DamParams &d) { d.BodyK = 3e-321; })},
         {"downstream slope of 1e-10", TypeOne([](DamParams &d) { d.DownSlope = 1e-10; })},
         {"screen shorter than nothing", {TypeOne([](DamParams &) {}).d, true, -12.5}},
-        {"path through zero between two steps",
-         TypeOne([](DamParams &d) { d.UpSlope = 0; d.CrestWidth = 0; d.DownSlope = 1; d.DamHeight = 3.00005; })},
+        {"path through zero between two steps", TypeOne([](DamParams &d) {
+             d.UpSlope = 0;
+             d.CrestWidth = 0;
+             d.DownSlope = 1;
+             d.DamHeight = 3.00005;
+         })},
         {"tailwater above headwater", TypeOne([](DamParams &d) { d.DownLevel = 6; })},
         // The crest width is tuned to the last bit: QUp equals QDown at step 8064, which goes on,
         // and one bit more makes QUp fall short of QDown there by one unit in the last place.
         {"QUp equal to QDown", TypeOne([](DamParams &d) { d.CrestWidth = 0x1.3ff63c12c4a0dp+2; })},
         {"QUp an ulp below QDown", TypeOne([](DamParams &d) { d.CrestWidth = 0x1.3ff63c12c4a0ep+2; })},
         {"50 m head, QUp an ulp above QDown at step 180007", TypeOne([](DamParams &d) {
-             d.CrestWidth = 0x1.fff90e588c1aap+2; d.DamHeight = 55; d.UpSlope = 3; d.DownSlope = 2.5;
-             d.UpLevel = 50; d.DownLevel = 2; d.BodyK = 1; })},
+             d.CrestWidth = 0x1.fff90e588c1aap+2;
+             d.DamHeight = 55;
+             d.UpSlope = 3;
+             d.DownSlope = 2.5;
+             d.UpLevel = 50;
+             d.DownLevel = 2;
+             d.BodyK = 1;
+         })},
         {"50 m head, QUp an ulp below QDown at step 180007", TypeOne([](DamParams &d) {
-             d.CrestWidth = 0x1.fff90e588c1abp+2; d.DamHeight = 55; d.UpSlope = 3; d.DownSlope = 2.5;
-             d.UpLevel = 50; d.DownLevel = 2; d.BodyK = 1; })},
-        {"tailwater where the step is lost", TypeOne([](DamParams &d) { d.DownLevel = 1e13; d.UpLevel = 2e13; })},
+             d.CrestWidth = 0x1.fff90e588c1abp+2;
+             d.DamHeight = 55;
+             d.UpSlope = 3;
+             d.DownSlope = 2.5;
+             d.UpLevel = 50;
+             d.DownLevel = 2;
+             d.BodyK = 1;
+         })},
+        {"tailwater where the step is lost", TypeOne([](DamParams &d) {
+             d.DownLevel = 1e13;
+             d.UpLevel = 2e13;
+         })},
         {"not a number", TypeOne([](DamParams &d) { d.UpLevel = NAN; })},
         {"no downstream slope", TypeOne([](DamParams &d) { d.DownSlope = 0; })},
-        {"step cap", TypeOne([](DamParams &d) { d.UpLevel = 2000; d.DamHeight = 2000; d.BodyK = 0; })},
+        {"step cap", TypeOne([](DamParams &d) {
+             d.UpLevel = 2000;
+             d.DamHeight = 2000;
+             d.BodyK = 0;
+         })},
         {"step cap where the sum stops moving", TypeOne([](DamParams &d) {
-             d.DownLevel = 0x1p40 - 0.001; d.UpLevel = 0x1p41; d.DamHeight = 0x1p41; d.BodyK = 0; })},
+             d.DownLevel = 0x1p40 - 0.001;
+             d.UpLevel = 0x1p41;
+             d.DamHeight = 0x1p41;
+             d.BodyK = 0;
+         })},
     };
     for (const auto &[what, dam] : cases) {
         SCOPED_TRACE(what);
@@ -234,8 +286,8 @@ TEST(BodySearch, RandomDamsAgreeWithTheScanBitForBit) {
         const Dam dam = RandomDam(g);
         const Outcome fast = Search(dam, seepage::BodySearch);
         const Outcome scan = Search(dam, seepage::BodySearchScan);
-        ASSERT_EQ(fast, scan) << "dam " << i << ": DownLevel " << dam.d.DownLevel << ", UpLevel "
-                              << dam.d.UpLevel << ", DamHeight " << dam.d.DamHeight;
+        ASSERT_EQ(fast, scan) << "dam " << i << ": DownLevel " << dam.d.DownLevel << ", UpLevel " << dam.d.UpLevel
+                              << ", DamHeight " << dam.d.DamHeight;
     }
 }
 
@@ -361,7 +413,7 @@ double Inside(SplitMix &g, const seepage::Interval &x) {
 
 seepage::Interval RandomBox(SplitMix &g) {
     double a = g.Uniform(-10, 10), b = g.Uniform(-10, 10);
-    if (g.Pick(4) == 0) b = a;                 // a single point
+    if (g.Pick(4) == 0) b = a;                               // a single point
     if (g.Pick(4) == 0) a = std::fabs(a), b = std::fabs(b);  // one sign
     if (g.Pick(8) == 0) a = 0;
     return {std::min(a, b), std::max(a, b)};

@@ -41,7 +41,9 @@ std::int64_t UlpDistance(double a, double b) {
 
 double NormalCdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
 
 MonteCarloStudy DefaultStudy(int type, const char *vary, std::uint64_t count) {
     MonteCarloStudy study;
@@ -67,12 +69,15 @@ TEST(OrderedMap, HandsOverEveryItemInOrderWithFailuresCapturedWhateverTheThreads
     };
     auto run = [&](int threads, std::size_t chunk) {
         std::vector<std::string> out;
-        const bool whole = OrderedMap<double>(count, compute, [&](MapItem<double> &item) {
-            EXPECT_EQ(item.index, out.size());
-            EXPECT_NE(item.value.has_value(), static_cast<bool>(item.error));
-            out.push_back(item.error ? ErrorText(item.error) : std::to_string(*item.value));
-            return true;
-        }, MapOptions{threads, chunk});
+        const bool whole = OrderedMap<double>(
+            count, compute,
+            [&](MapItem<double> &item) {
+                EXPECT_EQ(item.index, out.size());
+                EXPECT_NE(item.value.has_value(), static_cast<bool>(item.error));
+                out.push_back(item.error ? ErrorText(item.error) : std::to_string(*item.value));
+                return true;
+            },
+            MapOptions{threads, chunk});
         EXPECT_TRUE(whole);
         return out;
     };
@@ -90,15 +95,20 @@ TEST(OrderedMap, StopsWhenTheConsumerSaysSoAndDoesNotRunFarAhead) {
     const std::size_t chunk = 16;
     std::atomic<std::size_t> furthest = 0;
     std::size_t consumed = 0, maxLead = 0;
-    const bool whole = OrderedMap<std::size_t>(count, [&](std::size_t i) {
-        std::size_t seen = furthest.load();
-        while (i > seen && !furthest.compare_exchange_weak(seen, i)) {}
-        return i;
-    }, [&](MapItem<std::size_t> &item) {
-        EXPECT_EQ(*item.value, consumed);
-        maxLead = std::max(maxLead, furthest.load() - item.index);
-        return ++consumed < 150'000;
-    }, MapOptions{threads, chunk});
+    const bool whole = OrderedMap<std::size_t>(
+        count,
+        [&](std::size_t i) {
+            std::size_t seen = furthest.load();
+            while (i > seen && !furthest.compare_exchange_weak(seen, i)) {
+            }
+            return i;
+        },
+        [&](MapItem<std::size_t> &item) {
+            EXPECT_EQ(*item.value, consumed);
+            maxLead = std::max(maxLead, furthest.load() - item.index);
+            return ++consumed < 150'000;
+        },
+        MapOptions{threads, chunk});
     EXPECT_FALSE(whole);
     EXPECT_EQ(consumed, 150'000u);
     // Nothing is computed beyond the chunks in flight: memory does not grow with the count.
@@ -111,19 +121,23 @@ TEST(OrderedStream, InputsOfUnknownNumberComeBackInOrderWhateverTheThreads) {
     auto run = [&](int threads) {
         std::size_t produced = 0, maxAhead = 0;
         std::vector<std::string> out;
-        const bool whole = OrderedStream<std::string>([&](std::string &data) {
-            if (produced == count) return false;
-            data = std::to_string(produced++);
-            return true;
-        }, [](std::string &data) {
-            if (data.back() == '7') throw std::runtime_error("row " + data);
-            data += "!";
-        }, [&](StreamItem<std::string> &item) {
-            EXPECT_EQ(item.index, out.size());
-            maxAhead = std::max(maxAhead, produced - item.index);
-            out.push_back(item.error ? ErrorText(item.error) : item.data);
-            return true;
-        }, MapOptions{threads, 0});
+        const bool whole = OrderedStream<std::string>(
+            [&](std::string &data) {
+                if (produced == count) return false;
+                data = std::to_string(produced++);
+                return true;
+            },
+            [](std::string &data) {
+                if (data.back() == '7') throw std::runtime_error("row " + data);
+                data += "!";
+            },
+            [&](StreamItem<std::string> &item) {
+                EXPECT_EQ(item.index, out.size());
+                maxAhead = std::max(maxAhead, produced - item.index);
+                out.push_back(item.error ? ErrorText(item.error) : item.data);
+                return true;
+            },
+            MapOptions{threads, 0});
         EXPECT_TRUE(whole);
         // The reading never runs further ahead than the chunks in flight.
         EXPECT_LE(maxAhead, static_cast<std::size_t>(threads) * detail::kChunksPerThread * detail::kLargestChunk);
@@ -140,13 +154,17 @@ TEST(OrderedStream, InputsOfUnknownNumberComeBackInOrderWhateverTheThreads) {
 TEST(OrderedStream, AReadingFailureReachesTheCaller) {
     for (int threads : {1, 2}) {
         int produced = 0;
-        EXPECT_THAT([&] {
-            OrderedStream<int>([&](int &data) {
-                if (produced == 300) throw std::ios_base::failure("read");
-                data = produced++;
-                return true;
-            }, [](int &) {}, [](StreamItem<int> &) { return true; }, MapOptions{threads, 0});
-        }, ThrowsMessage<std::ios_base::failure>(StartsWith("read")));
+        EXPECT_THAT(
+            [&] {
+                OrderedStream<int>(
+                    [&](int &data) {
+                        if (produced == 300) throw std::ios_base::failure("read");
+                        data = produced++;
+                        return true;
+                    },
+                    [](int &) {}, [](StreamItem<int> &) { return true; }, MapOptions{threads, 0});
+            },
+            ThrowsMessage<std::ios_base::failure>(StartsWith("read")));
     }
 }
 
@@ -170,14 +188,15 @@ TEST(OrderedStream, AShortRunOfSlowItemsIsShared) {
                            [](StreamItem<int> &) { return true; }, MapOptions{2, 0});
     }));
     EXPECT_TRUE(together([](auto slow) {
-        OrderedMap<int>(2, [&](std::size_t) { return slow(), 0; }, [](MapItem<int> &) { return true; },
-                        MapOptions{2, 0});
+        OrderedMap<int>(
+            2, [&](std::size_t) { return slow(), 0; }, [](MapItem<int> &) { return true; }, MapOptions{2, 0});
     }));
 }
 
 TEST(OrderedMap, EmptyRunsAndThreadCounts) {
     int calls = 0;
-    EXPECT_TRUE(OrderedMap<int>(0, [&](std::size_t) { return ++calls; }, [&](MapItem<int> &) { return ++calls > 0; }));
+    EXPECT_TRUE(OrderedMap<int>(
+        0, [&](std::size_t) { return ++calls; }, [&](MapItem<int> &) { return ++calls > 0; }));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(ResolveThreads(0), AvailableThreads());
     EXPECT_EQ(ResolveThreads(-3), AvailableThreads());
@@ -187,13 +206,17 @@ TEST(OrderedMap, EmptyRunsAndThreadCounts) {
 
 TEST(OrderedMap, AConsumerExceptionReachesTheCaller) {
     for (int threads : {1, 2}) {
-        EXPECT_THAT([&] {
-            OrderedMap<int>(1000, [](std::size_t i) { return static_cast<int>(i); },
-                            [](MapItem<int> &item) -> bool {
-                                if (item.index == 500) throw std::logic_error("stop");
-                                return true;
-                            }, MapOptions{threads, 0});
-        }, ThrowsMessage<std::logic_error>(StrEq("stop")));
+        EXPECT_THAT(
+            [&] {
+                OrderedMap<int>(
+                    1000, [](std::size_t i) { return static_cast<int>(i); },
+                    [](MapItem<int> &item) -> bool {
+                        if (item.index == 500) throw std::logic_error("stop");
+                        return true;
+                    },
+                    MapOptions{threads, 0});
+            },
+            ThrowsMessage<std::logic_error>(StrEq("stop")));
     }
 }
 
@@ -310,7 +333,8 @@ TEST(Distribution, BadTextIsToldInRussian) {
         {"uniform:1e400:1", "«1e400» вне диапазона чисел"},
         {"lognormal:0:2", "медиана логнормального распределения должна быть больше нуля"},
         {"lognormal:-1:2", "медиана логнормального распределения должна быть больше нуля"},
-        {"lognormal:1:0.5", "множитель логнормального распределения (84-й процентиль к медиане) должен быть не меньше 1"},
+        {"lognormal:1:0.5",
+         "множитель логнормального распределения (84-й процентиль к медиане) должен быть не меньше 1"},
         {"normal:0:-1", "стандартное отклонение нормального распределения не может быть отрицательным"},
         {"uniform:2:1", "у равномерного распределения ОТ не может быть больше ДО"},
         // The farthest samples would be infinity or a zero in place of a tiny value.
@@ -444,7 +468,8 @@ TEST(MonteCarlo, ReadsVariationsAndThresholds) {
     EXPECT_EQ(q.result, 4u);
     EXPECT_EQ(q.threshold, 12.5);
     EXPECT_EQ(ParseExceed("QTotal", q),
-              "порог задается как ИМЯ>ЗНАЧЕНИЕ, где ИМЯ — один из результатов ExitHeight, EntryHeight, QBody, QFound, QTotal");
+              "порог задается как ИМЯ>ЗНАЧЕНИЕ, где ИМЯ — один из результатов ExitHeight, EntryHeight, QBody, QFound, "
+              "QTotal");
     EXPECT_EQ(ParseExceed("PlotXmax>1", q)->rfind("неизвестный результат «PlotXmax»; порог задается как", 0), 0u);
     EXPECT_EQ(ParseExceed("QBody>много", q), "«много» не является числом");
 }
@@ -498,8 +523,10 @@ TEST(MonteCarlo, ASamplesDrawOfAnInputDependsOnTheSeedTheSampleAndThatInputOnly)
 TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
     // Heads of up to 3000 m, crests of up to 10^298 m and permeabilities near the largest double:
     // computed dams, heads too large for the search, overflows and dams without a picture, mixed.
-    MonteCarloStudy study = DefaultStudy(
-        3, "UpLevel=uniform:500:3000,DamHeight=uniform:3000:3001,CrestWidth=lognormal:1:1e36,BodyK=uniform:1:9e301,Layer1K=lognormal:10:3", 3000);
+    MonteCarloStudy study = DefaultStudy(3,
+                                         "UpLevel=uniform:500:3000,DamHeight=uniform:3000:3001,CrestWidth=lognormal:1:"
+                                         "1e36,BodyK=uniform:1:9e301,Layer1K=lognormal:10:3",
+                                         3000);
     study.exceed = {{4, 1e5}, {0, 100}};
     auto run = [&](int threads, std::vector<MonteCarloSample> &samples) {
         study.threads = threads;
@@ -519,7 +546,8 @@ TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
         ASSERT_EQ(b.index, i);
         ASSERT_EQ(a.outcome, b.outcome);
         ASSERT_EQ(a.message, b.message);
-        ASSERT_EQ(std::memcmp(&a.res, &b.res, sizeof a.res), 0) << i;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
+        ASSERT_EQ(std::memcmp(&a.res, &b.res, sizeof a.res), 0)
+            << i;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
         for (const InputField &f : kInputFields) ASSERT_TRUE(SameBits(a.dam.*f.member, b.dam.*f.member)) << i;
         noPicture += a.outcome == DamOutcome::NoPicture;
     }
@@ -529,7 +557,8 @@ TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
     EXPECT_GT(one.computed, 0u);
     EXPECT_LT(one.computed, 3000u);
     for (std::size_t k = 0; k < kStudyResultCount; ++k) {
-        EXPECT_EQ(std::memcmp(&one.results[k], &many.results[k], sizeof one.results[k]), 0) << k;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
+        EXPECT_EQ(std::memcmp(&one.results[k], &many.results[k], sizeof one.results[k]), 0)
+            << k;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
         EXPECT_EQ(one.results[k].count, one.computed);
     }
     ASSERT_EQ(one.failures.size(), many.failures.size());
@@ -543,8 +572,8 @@ TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
 }
 
 TEST(MonteCarlo, FailuresAreGroupedByTheirMessageMostFrequentFirst) {
-    const MonteCarloStudy study = DefaultStudy(
-        3, "UpLevel=uniform:500:3000,DamHeight=uniform:3000:3001,BodyK=uniform:1:9e301", 2000);
+    const MonteCarloStudy study =
+        DefaultStudy(3, "UpLevel=uniform:500:3000,DamHeight=uniform:3000:3001,BodyK=uniform:1:9e301", 2000);
     std::uint64_t refusedOrFaulted = 0;
     const MonteCarloSummary s = RunMonteCarlo(study, [&](const MonteCarloSample &sample) {
         refusedOrFaulted += !ResultsKnown(sample.outcome);
@@ -589,7 +618,8 @@ TEST(MonteCarlo, PercentilesOfALognormalPassedStraightThrough) {
     for (std::size_t k = 0; k < kPercentiles.size(); ++k) {
         const double p = kPercentiles[k] / 100, z = NormalQuantile(p);
         // Four standard errors of a sample percentile: √(p(1 − p)/n) / density, in z, times σ.
-        const double tolerance = 4 * std::sqrt(p * (1 - p) / n) / (std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi)) * sigma;
+        const double tolerance =
+            4 * std::sqrt(p * (1 - p) / n) / (std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi)) * sigma;
         EXPECT_NEAR(std::log(q.percentiles[k] / (c * median)), z * sigma, tolerance) << kPercentiles[k];
     }
     const double mean = c * median * std::exp(sigma * sigma / 2);

@@ -19,14 +19,16 @@ TEST(Pause, EndsWhenTheWholeSecondAdvancesByThree) {
     };
     for (const auto &[start, expectedSleeps] : cases) {
         FakeCounter c{start, 1};
-        ticks::PauseWholeSeconds(3, [&] { return c.now += c.step, c.now - c.step; }, [&] { ++c.sleeps; });
+        ticks::PauseWholeSeconds(
+            3, [&] { return c.now += c.step, c.now - c.step; }, [&] { ++c.sleeps; });
         EXPECT_EQ(c.sleeps, expectedSleeps) << start;
     }
 }
 
 TEST(Pause, SurvivesCounterWrapAround) {
     FakeCounter c{0xFFFFFFFFu - 500, 1};
-    ticks::PauseWholeSeconds(3, [&] { return c.now += c.step, c.now - c.step; }, [&] { ++c.sleeps; });
+    ticks::PauseWholeSeconds(
+        3, [&] { return c.now += c.step, c.now - c.step; }, [&] { ++c.sleeps; });
     EXPECT_GT(c.sleeps, 2000);
     EXPECT_LE(c.sleeps, 3000);
 }

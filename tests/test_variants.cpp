@@ -64,7 +64,8 @@ const QByteArray kHeader =
     "type,CrestWidth,DamHeight,UpSlope,DownSlope,UpLevel,DownLevel,BodyK,ScreenThick,ScreenK,BlanketThick,"
     "BlanketLength,BlanketK,Layer1Thick,Layer1K,Layer2Thick,Layer2K,CutoffDepth,CutoffThick,CutoffK\n";
 // Numbers that fifteen digits do not hold (0.1 + 0.2, a third) and a zero the computation guards.
-const QByteArray kAwkward = kHeader +
+const QByteArray kAwkward =
+    kHeader +
     "6,0.30000000000000004,5.3,2.5,2,4.4000000000000004,0.5,0.3333333333333333,0.5,0.07,0.5,12.1,0.07,2.5,"
     "9.9,1.3,3.7,2.5,2,0.07\n";
 
@@ -157,8 +158,8 @@ TEST(VariantComparison, PerCentOfTheFirst) {
     struct Case {
         double first, value;
         std::optional<double> percent;
-    } cases[] = {{4, 5, 25.0}, {-4, -5, -25.0}, {4, 4, 0.0}, {0, 0, 0.0}, {0, 1, std::nullopt},
-                 {2, std::numeric_limits<double>::infinity(), std::nullopt}};
+    } cases[] = {{4, 5, 25.0}, {-4, -5, -25.0},      {4, 4, 0.0},
+                 {0, 0, 0.0},  {0, 1, std::nullopt}, {2, std::numeric_limits<double>::infinity(), std::nullopt}};
     for (const Case &c : cases) EXPECT_EQ(PercentOfFirst(c.first, c.value), c.percent) << c.first << " " << c.value;
 }
 
@@ -304,7 +305,8 @@ TEST(Variants, ComparisonShowsTheDifferencesToTheFirst) {
     ASSERT_EQ(qtotalCells.size(), 6);
     const double q1 = rows[0].results.QTotal, q3 = rows[2].results.QTotal;
     EXPECT_EQ(qtotalCells[4], QString::fromStdString(numtext::FormatFixed(q3, 0, 3)));
-    EXPECT_EQ(qtotalCells[5], QStringLiteral("+") + QString::fromStdString(numtext::FormatFixed((q3 - q1) / q1 * 100, 0, 1)));
+    EXPECT_EQ(qtotalCells[5],
+              QStringLiteral("+") + QString::fromStdString(numtext::FormatFixed((q3 - q1) / q1 * 100, 0, 1)));
     EXPECT_EQ(curves, 3);
     app.form1.VariantsView()->close();
 }
@@ -369,8 +371,10 @@ TEST(Variants, ExportComputesTheSameInTheBatchAndOpensAsVariants) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const QStringList cells = lines[int(i) + 1].split(',');
         for (const ShownResult &r : kShownResults) {
-            const int column = int(header.indexOf(QString::fromLatin1(
-                std::find_if(kResultFields.begin(), kResultFields.end(), [&](const ResultField &f) { return f.member == r.member; })->name)));
+            const int column = int(header.indexOf(
+                QString::fromLatin1(std::find_if(kResultFields.begin(), kResultFields.end(), [&](const ResultField &f) {
+                                        return f.member == r.member;
+                                    })->name)));
             ASSERT_GE(column, 0);
             EXPECT_EQ(cells[column].toStdString(), numtext::ExactText(rows[i].results.*r.member)) << i;
         }
@@ -407,7 +411,7 @@ TEST(Variants, ClosingAsksWhetherToSaveTheVariants) {
     QTemporaryDir dir;
     struct Case {
         const char *answer;
-        bool saveAs;   // the save dialog is accepted with a name
+        bool saveAs;  // the save dialog is accepted with a name
         bool closed;
     } cases[] = {{"Да", true, true}, {"Да", false, false}, {"Нет", false, true}, {"Отмена", false, false}};
     for (const Case &c : cases) {

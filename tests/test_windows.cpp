@@ -189,7 +189,8 @@ TEST(InputForm, DefaultsAndVisibilityPerType) {
         for (int type = 1; type <= 7; ++type) {
             f->RadioButtons[type - 1]->setChecked(true);
             for (int n = 1; n <= kInputCount; ++n) {
-                EXPECT_EQ(f->Edits[n - 1]->isVisible(), FieldVisibleForType(n, DamTypeFromNumber(type))) << type << " " << n;
+                EXPECT_EQ(f->Edits[n - 1]->isVisible(), FieldVisibleForType(n, DamTypeFromNumber(type)))
+                    << type << " " << n;
                 EXPECT_TRUE(f->Labels[n - 1]->isVisible());
             }
         }
@@ -245,8 +246,11 @@ TEST(InputForm, KeyFilter) {
             Type(e, Qt::Key_Period, ".");
             Type(e, Qt::Key_5, "5");
             Type(e, Qt::Key_Comma, ",");
-            for (auto [key, text] : {std::pair{Qt::Key_A, "a"}, {Qt::Key_E, "e"}, {Qt::Key_Space, " "},
-                                     {Qt::Key_E, "E"}, {Qt::Key(0x411), "б"}})
+            for (auto [key, text] : {std::pair{Qt::Key_A, "a"},
+                                     {Qt::Key_E, "e"},
+                                     {Qt::Key_Space, " "},
+                                     {Qt::Key_E, "E"},
+                                     {Qt::Key(0x411), "б"}})
                 Type(e, key, QString::fromUtf8(text));
             Type(e, Qt::Key_V, "\x16", Qt::ControlModifier);
             Type(e, Qt::Key_Minus, "-");
@@ -274,17 +278,32 @@ struct WarningCase {
 
 TEST(InputForm, AcceptWarnings) {
     const WarningCase cases[] = {
-        {"not a number", [](TForm2 *f) { f->Edits[3]->setText("5-"); f->Edits[1]->clear(); },
+        {"not a number",
+         [](TForm2 *f) {
+             f->Edits[3]->setText("5-");
+             f->Edits[1]->clear();
+         },
          "Ошибка ввода данных!"},
-        {"blanket", [](TForm2 *f) { f->RadioButtons[5]->setChecked(true); f->Edits[10]->setText("0"); f->Edits[1]->setText("0"); },
+        {"blanket",
+         [](TForm2 *f) {
+             f->RadioButtons[5]->setChecked(true);
+             f->Edits[10]->setText("0");
+             f->Edits[1]->setText("0");
+         },
          "Ошибка ввода данных понура!"},
         {"dam", [](TForm2 *f) { f->Edits[1]->clear(); }, "Ошибка ввода данных по дамбе!"},
-        {"second layer", [](TForm2 *f) {
+        {"second layer",
+         [](TForm2 *f) {
              f->RadioButtons[2]->setChecked(true);
              f->Edits[13]->setText("0");
              f->Edits[14]->setText("5");
-         }, "Ошибка ввода данных второго слоя!"},
-        {"first layer", [](TForm2 *f) { f->RadioButtons[4]->setChecked(true); f->Edits[13]->setText("0"); },
+         },
+         "Ошибка ввода данных второго слоя!"},
+        {"first layer",
+         [](TForm2 *f) {
+             f->RadioButtons[4]->setChecked(true);
+             f->Edits[13]->setText("0");
+         },
          "Ошибка ввода данных первого слоя!"},
     };
     for (const WarningCase &c : cases) {
@@ -341,14 +360,18 @@ TEST(InputForm, ARefusedInputChangesNothing) {
     };
     const Case cases[] = {
         {"dam height cleared", [](TForm2 *f) { Retype(f->Edits[1], ""); }, "Ошибка ввода данных по дамбе!"},
-        {"a later field not a number", [](TForm2 *f) {
+        {"a later field not a number",
+         [](TForm2 *f) {
              Retype(f->Edits[0], "9");
              Retype(f->Edits[4], "5-");
-         }, "Ошибка ввода данных!"},
-        {"a second layer without permeability", [](TForm2 *f) {
+         },
+         "Ошибка ввода данных!"},
+        {"a second layer without permeability",
+         [](TForm2 *f) {
              Retype(f->Edits[0], "9");
              Retype(f->Edits[14], "5");
-         }, "Ошибка ввода данных второго слоя!"},
+         },
+         "Ошибка ввода данных второго слоя!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -508,12 +531,17 @@ TEST(MainWindow, CalculationMenuKeys) {
 }
 
 TEST(WindowPlacement, FrameCentredOnTheDesktop) {
-    struct Case { QRect desktop; QSize client; QMargins frame; QPoint expected; };
+    struct Case {
+        QRect desktop;
+        QSize client;
+        QMargins frame;
+        QPoint expected;
+    };
     const Case cases[] = {
         {{0, 0, 1600, 976}, {749, 467}, {4, 27, 4, 4}, {425, 266}},  // a frame as the window manager draws it
         {{0, 0, 1600, 976}, {749, 467}, {}, {425, 254}},             // no window manager
         {{100, 30, 800, 600}, {370, 411}, {4, 27, 4, 4}, {315, 136}},
-        {{0, 0, 682, 495}, {749, 467}, {4, 27, 4, 4}, {4, 27}},  // 1024×768 at a scale of 1.5: too large
+        {{0, 0, 682, 495}, {749, 467}, {4, 27, 4, 4}, {4, 27}},   // 1024×768 at a scale of 1.5: too large
         {{0, 0, 910, 495}, {749, 467}, {4, 27, 4, 4}, {80, 27}},  // wide enough, not high enough
     };
     for (const Case &c : cases) EXPECT_EQ(CentredClientPos(c.desktop, c.client, c.frame), c.expected);
@@ -648,7 +676,9 @@ TEST(StartUp, CommandLineAnsweredWithoutADisplay) {
         {{"-x"}, 1, "", "tervin: неизвестный параметр «-x»\nСправка: tervin --help\n"},
         {{"--version", "--dam=\x1b"}, 1, "", "tervin: неизвестный параметр «--dam=\\x1B»\nСправка: tervin --help\n"},
         {{"-platform", "offscreen"}, 1, "", "tervin: неизвестный параметр «-platform»\nСправка: tervin --help\n"},
-        {{"a.csv", "b.csv"}, 1, "",
+        {{"a.csv", "b.csv"},
+         1,
+         "",
          "tervin: лишний аргумент «b.csv»: открывается только один файл\nСправка: tervin --help\n"},
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -664,8 +694,10 @@ TEST(StartUp, CommandLineAnsweredWithoutADisplay) {
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), c.status) << err.toStdString();
         EXPECT_EQ(err, c.err);
-        if (c.out.isEmpty()) EXPECT_EQ(out, QString());
-        else EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
+        if (c.out.isEmpty())
+            EXPECT_EQ(out, QString());
+        else
+            EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
         if (c.out == usage) {
             for (const char *part : {"tervin ФАЙЛ.csv", "tervin --version", "tervin --help"})
                 EXPECT_TRUE(out.contains(QString::fromUtf8(part))) << part;

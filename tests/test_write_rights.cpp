@@ -65,7 +65,8 @@ TEST(WriteRights, FileOutRefusesWhatTheUserMayNotWrite) {
         const char *name;
         bool written;
     };
-    std::vector<Case> cases{{"ro.csv", false}, {"link.csv", false}, {"fifo", false}, {"rw.csv", true}, {"new.csv", true}};
+    std::vector<Case> cases{
+        {"ro.csv", false}, {"link.csv", false}, {"fifo", false}, {"rw.csv", true}, {"new.csv", true}};
     if (root) cases.push_back({"root.csv", false});
     const std::size_t entries = EntryCount(folder);
     for (const Case &c : cases) {

@@ -31,8 +31,8 @@ int TextRoom(const QLineEdit *edit) {
 
 }  // namespace
 
-QToolButton *NewSpeedButton(QWidget *parent, const char *name, const QString &caption, const char *icon,
-                            QSize iconSize, QRect geometry, Qt::ToolButtonStyle style) {
+QToolButton *NewSpeedButton(QWidget *parent, const char *name, const QString &caption, const char *icon, QSize iconSize,
+                            QRect geometry, Qt::ToolButtonStyle style) {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);

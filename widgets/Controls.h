@@ -15,13 +15,12 @@ class QToolButton;
 class QWidget;
 
 // A fixed-size dialog with a title bar and the close box only.
-inline constexpr Qt::WindowFlags kDialogBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+inline constexpr Qt::WindowFlags kDialogBorder =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // A button that never takes the keyboard focus and has no accelerator: operated with the mouse.
-QToolButton *NewSpeedButton(QWidget *parent, const char *name, const QString &caption, const char *icon,
-                            QSize iconSize, QRect geometry,
-                            Qt::ToolButtonStyle style = Qt::ToolButtonTextBesideIcon);
+QToolButton *NewSpeedButton(QWidget *parent, const char *name, const QString &caption, const char *icon, QSize iconSize,
+                            QRect geometry, Qt::ToolButtonStyle style = Qt::ToolButtonTextBesideIcon);
 
 // A raised panel whose caption is not shown; `bevel` is the width of its raised edge.
 QFrame *NewPanel(QWidget *parent, const char *name, int bevel);

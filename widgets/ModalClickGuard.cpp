@@ -61,8 +61,7 @@ bool ModalClickGuard::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -26,7 +26,7 @@ private:
     explicit ModalClickGuard(QObject *parent) : QObject(parent) {}
     bool SecondHalf(QWidget *widget, QPointF global) const;
 
-    QPointF lastModalRelease_;       // where the last click on a modal window ended, global
+    QPointF lastModalRelease_;  // where the last click on a modal window ended, global
     QElapsedTimer sinceModalRelease_;
     QElapsedTimer sinceReleaseHide_;  // runs from a modal window hidden by that click
     QPointF hiddenAt_;

@@ -52,9 +52,7 @@ bool WindowCentring::eventFilter(QObject *watched, QEvent *event) {
             settling_ = true;
         }
         break;
-    case QEvent::Hide:
-        settling_ = false;
-        break;
+    case QEvent::Hide: settling_ = false; break;
     // The window manager frames a window after it is mapped; Qt learns the frame by the time the
     // window is moved into it or activated.
     case QEvent::Move:
@@ -69,8 +67,7 @@ bool WindowCentring::eventFilter(QObject *watched, QEvent *event) {
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

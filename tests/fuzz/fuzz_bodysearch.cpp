@@ -134,13 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!seepage::MakeBodyTerms(d, screened, extra, terms)) return 0;
     const std::uint64_t chooser = in.Rest() | 1;
     seepage::WalkEnd scanEnd{}, drawnEnd{};
-    const Outcome scanned = Walked(terms, d.DownLevel, scanEnd, [](const seepage::BodyTerms &t, seepage::BodySearchResult &s) {
-        return seepage::ScanSteps(t, s, std::numeric_limits<std::int64_t>::max());
-    });
-    const Outcome drawn = Walked(terms, d.DownLevel, drawnEnd, [&](const seepage::BodyTerms &t, seepage::BodySearchResult &s) {
-        const seepage::WalkEnd first = seepage::ScanSteps(t, s, 1 + chooser % 300);
-        return first == seepage::WalkEnd::Open ? seepage::BracketSteps(t, s, chooser) : first;
-    });
+    const Outcome scanned =
+        Walked(terms, d.DownLevel, scanEnd, [](const seepage::BodyTerms &t, seepage::BodySearchResult &s) {
+            return seepage::ScanSteps(t, s, std::numeric_limits<std::int64_t>::max());
+        });
+    const Outcome drawn =
+        Walked(terms, d.DownLevel, drawnEnd, [&](const seepage::BodyTerms &t, seepage::BodySearchResult &s) {
+            const seepage::WalkEnd first = seepage::ScanSteps(t, s, 1 + chooser % 300);
+            return first == seepage::WalkEnd::Open ? seepage::BracketSteps(t, s, chooser) : first;
+        });
     if (!Same(drawn.r, scanned.r) || drawn.message != scanned.message || drawnEnd != scanEnd) std::abort();
     return 0;
 }

@@ -88,8 +88,10 @@ void FuzzBatch(const std::uint8_t *data, std::size_t size) {
 void FuzzCommandLine(const std::uint8_t *data, std::size_t size) {
     std::vector<std::string> args(1);
     for (std::size_t i = 0; i < size && args.size() <= 24; ++i) {
-        if (data[i] == 0) args.emplace_back();
-        else args.back() += static_cast<char>(data[i]);
+        if (data[i] == 0)
+            args.emplace_back();
+        else
+            args.back() += static_cast<char>(data[i]);
     }
     CalcOptions o;
     const auto problem = ParseCalcArgs(args, o);
@@ -102,8 +104,10 @@ void FuzzCommandLine(const std::uint8_t *data, std::size_t size) {
     if (o.mode == kModeSweep && o.sweep.count > 8) return;
     if (o.mode == kModeMonteCarlo && o.monteCarlo > 8) return;
     const CalcRun run = RunCalc(args);
-    if (run.status < kCalcOk || run.status > kCalcFemFailed || !IsValidUtf8(run.out) || !IsValidUtf8(run.err)) std::abort();
-    if (run.status == kCalcOk && !o.help && (run.out.find("nan") != std::string::npos || run.out.find("inf") != std::string::npos))
+    if (run.status < kCalcOk || run.status > kCalcFemFailed || !IsValidUtf8(run.out) || !IsValidUtf8(run.err))
+        std::abort();
+    if (run.status == kCalcOk && !o.help &&
+        (run.out.find("nan") != std::string::npos || run.out.find("inf") != std::string::npos))
         std::abort();
     if (o.json && run.out.empty()) std::abort();  // every answer, failures too, is JSON on standard output
 }

@@ -136,8 +136,10 @@ QImage FlowNet() {
             const double x = xEntry - 10 * depth + (xExit + 8 * depth - xEntry + 10 * depth) * t;
             const double top = base - seepage::ParabolaHeight(92, 24, i, 1, 40);
             const double y = top + (base - top) * depth;
-            if (i == 0) line.moveTo(x, y);
-            else line.lineTo(x, y);
+            if (i == 0)
+                line.moveTo(x, y);
+            else
+                line.lineTo(x, y);
         }
         p.drawPath(line);
     }
@@ -206,8 +208,8 @@ QImage Sketch() {
     // screen on the upstream face, blanket in front of the dam, cutoff under its upstream toe
     p.setBrush(QColor(150, 70, 150));
     p.setPen(QPen(kScreen, 1));
-    p.drawPolygon(QPolygonF({QPointF(outer.left, base), outer.UpFace(dam.height), dam.UpFace(dam.height),
-                             QPointF(dam.left, base)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(outer.left, base), outer.UpFace(dam.height), dam.UpFace(dam.height), QPointF(dam.left, base)}));
     p.drawRect(QRectF(20, base - 5, outer.left - 20, 5));
     p.drawRect(QRectF(dam.left + 6, base, 8, 30));
     // axis
@@ -227,10 +229,12 @@ QImage Sketch() {
         const QString caption = QString::fromUtf8(text);
         const QRectF box(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(caption), metrics.height());
         if (to) {
-            QPointF from(std::clamp(to->x(), box.left(), box.right()), to->y() > box.bottom() ? box.bottom() + 1
-                                                                       : box.top() - 1);
-            if (to->x() > box.right()) from = {box.right() + 2, box.center().y()};
-            else if (to->x() < box.left()) from = {box.left() - 2, box.center().y()};
+            QPointF from(std::clamp(to->x(), box.left(), box.right()),
+                         to->y() > box.bottom() ? box.bottom() + 1 : box.top() - 1);
+            if (to->x() > box.right())
+                from = {box.right() + 2, box.center().y()};
+            else if (to->x() < box.left())
+                from = {box.left() - 2, box.center().y()};
             p.setPen(QPen(QColor(60, 60, 60), 0.8));
             p.drawLine(from, *to);
         }

@@ -108,7 +108,8 @@ Points ClosedCurve(const Closed &c, const SectionGeometry &g) {
     if (!c.ok) return out;
     const DamParams &d = c.guarded;
     if (IsScreened(d.DamType)) {
-        for (const seepage::CurvePoint &p : seepage::EntryTrace(d, c.res.ExitHeight)) out.push_back({g.toeX + p.x, p.y});
+        for (const seepage::CurvePoint &p : seepage::EntryTrace(d, c.res.ExitHeight))
+            out.push_back({g.toeX + p.x, p.y});
         out.push_back({g.screenToeX + d.UpLevel * d.UpSlope, d.UpLevel});
     } else {
         for (const seepage::CurvePoint &p : seepage::BodyParabola(d, c.res.ExitHeight, 60))
@@ -121,10 +122,10 @@ struct SectionView {
     QString title;
     QString path;
     bool mesh = false;
-    Points extraCurve;        // a reference curve of the case, drawn dash-dotted
+    Points extraCurve;  // a reference curve of the case, drawn dash-dotted
     QString extraCurveName;
-    int width = 1400;         // pixels
-    bool zoom = false;        // show only [zoomX0, zoomX1] × [zoomY0, zoomY1], world metres
+    int width = 1400;   // pixels
+    bool zoom = false;  // show only [zoomX0, zoomX1] × [zoomY0, zoomY1], world metres
     double zoomX0 = 0, zoomX1 = 0, zoomY0 = 0, zoomY1 = 0;
 };
 
@@ -229,9 +230,9 @@ void DrawSection(const DamParams &dam, const Closed *closed, const FemRun &run, 
     }
     plot.Note(1, QStringLiteral("МКЭ: Qтело = %1, Qосн = %2, Qобщ = %3%4; выход на низовой откос %5 м%6")
                      .arg(Dec(r.QBody, 3), Dec(r.QFound, 3), Dec(r.QTotal, 3), unit, Dec(r.ExitHeight, 2),
-                          closed && closed->ok
-                              ? QStringLiteral("; разница Qобщ (формулы − МКЭ)/МКЭ = %1 %").arg(Pct(closed->res.QTotal, r.QTotal))
-                              : QString()));
+                          closed && closed->ok ? QStringLiteral("; разница Qобщ (формулы − МКЭ)/МКЭ = %1 %")
+                                                     .arg(Pct(closed->res.QTotal, r.QTotal))
+                                               : QString()));
     plot.Note(2, QStringLiteral("Сетка: %1 узлов, %2 треугольников, размер элемента в теле %3 м; итераций %4; "
                                 "небаланс расходов %5")
                      .arg(r.nodeCount)
@@ -257,7 +258,8 @@ struct Page {
 void Block(Page &page) {
     const double length = 20, thick = 4, k = 3, h1 = 10, h2 = 4;
     const double exact = k * (h1 - h2) * thick / length;
-    page.Line(QStringLiteral("### Таблица 1. Напорный поток через прямоугольный блок (L = 20 м, T = 4 м, k = 3 м/сут, H = 6 м)"));
+    page.Line(QStringLiteral(
+        "### Таблица 1. Напорный поток через прямоугольный блок (L = 20 м, T = 4 м, k = 3 м/сут, H = 6 м)"));
     page.Line();
     page.Line(QStringLiteral("| Сетка | Узлов | Q втекает | Q вытекает | Точное kHT/L | Погрешность, % |"));
     page.Line(QStringLiteral("|---|---:|---:|---:|---:|---:|"));
@@ -308,9 +310,12 @@ DamParams RectangularDam(double length, double h1, double h2) {
 // 2. The rectangular dam: Dupuit's discharge is exact; the seepage face.
 void Rectangular(Page &page, const QDir &out) {
     const double h1 = 6;
-    page.Line(QStringLiteral("### Таблица 2. Прямоугольная плотина на водоупоре (H1 = 6 м, высота 8 м, k = 10 м/сут, элемент 0,8 м)"));
+    page.Line(QStringLiteral(
+        "### Таблица 2. Прямоугольная плотина на водоупоре (H1 = 6 м, высота 8 м, k = 10 м/сут, элемент 0,8 м)"));
     page.Line();
-    page.Line(QStringLiteral("| L, м | L/H1 | H2/H1 | Q МКЭ | Q Дюпюи k(H1²−H2²)/2L | Разница, % | Небаланс | Выход МКЭ h, м | Промежуток высачивания (h−H2)/H1 |"));
+    page.Line(
+        QStringLiteral("| L, м | L/H1 | H2/H1 | Q МКЭ | Q Дюпюи k(H1²−H2²)/2L | Разница, % | Небаланс | Выход МКЭ h, м "
+                       "| Промежуток высачивания (h−H2)/H1 |"));
     page.Line(QStringLiteral("|---:|---:|---:|---:|---:|---:|---:|---:|---:|"));
     for (double ratio : {0.0, 0.2, 0.5})
         for (double length : {3.0, 6.0, 12.0, 24.0}) {
@@ -378,7 +383,8 @@ std::vector<Case> SpreadCases() {
         cases.push_back({QString::fromUtf8(name), Defaults(type, tweak)});
     };
     add("1: H = 10 м, откосы 3 и 2,5, k = 1", 1, [](DamParams &d) {
-        d.DamHeight = 10, d.UpLevel = 9, d.DownLevel = 1, d.UpSlope = 3, d.DownSlope = 2.5, d.CrestWidth = 6, d.BodyK = 1;
+        d.DamHeight = 10, d.UpLevel = 9, d.DownLevel = 1, d.UpSlope = 3, d.DownSlope = 2.5, d.CrestWidth = 6,
+        d.BodyK = 1;
     });
     add("1: без нижнего бьефа (H2 = 0)", 1, [](DamParams &d) { d.DownLevel = 0; });
     add("1: крутые откосы 1,5 и 1,5", 1, [](DamParams &d) { d.UpSlope = 1.5, d.DownSlope = 1.5; });
@@ -413,9 +419,9 @@ void CompareRow(Page &page, const QString &name, const Closed &c, const FemRun &
     const fem::FemResult &m = f.r;
     auto pct = [](double a, double b) { return b > 0 ? Pct(a, b) : QStringLiteral("—"); };
     page.Line(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 | %12 | %13 |")
-                  .arg(name, Dec(r.QBody, 3), Dec(m.QBody, 3), pct(r.QBody, m.QBody), Dec(r.QFound, 3), Dec(m.QFound, 3),
-                       r.QFound > 0 || m.QFound > 0 ? pct(r.QFound, m.QFound) : QStringLiteral("—"), Dec(r.QTotal, 3),
-                       Dec(m.QTotal, 3))
+                  .arg(name, Dec(r.QBody, 3), Dec(m.QBody, 3), pct(r.QBody, m.QBody), Dec(r.QFound, 3),
+                       Dec(m.QFound, 3), r.QFound > 0 || m.QFound > 0 ? pct(r.QFound, m.QFound) : QStringLiteral("—"),
+                       Dec(r.QTotal, 3), Dec(m.QTotal, 3))
                   .arg(pct(r.QTotal, m.QTotal), Dec(r.ExitHeight, 2), Dec(m.ExitHeight, 2),
                        QString::number(m.massBalanceError, 'e', 0)));
 }
@@ -423,7 +429,9 @@ void CompareRow(Page &page, const QString &name, const Closed &c, const FemRun &
 void CompareHeader(Page &page, const QString &title) {
     page.Line(title);
     page.Line();
-    page.Line(QStringLiteral("| Плотина | Qтело Ф | Qтело МКЭ | Δ, % | Qосн Ф | Qосн МКЭ | Δ, % | Qобщ Ф | Qобщ МКЭ | Δ, % | hвых Ф, м | hвых МКЭ, м | Небаланс |"));
+    page.Line(
+        QStringLiteral("| Плотина | Qтело Ф | Qтело МКЭ | Δ, % | Qосн Ф | Qосн МКЭ | Δ, % | Qобщ Ф | Qобщ МКЭ | Δ, % | "
+                       "hвых Ф, м | hвых МКЭ, м | Небаланс |"));
     page.Line(QStringLiteral("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"));
 }
 
@@ -442,7 +450,8 @@ fem::SolverState SolverCounts(const DamParams &dam) {
 }
 
 void Defaults(Page &page, const QDir &out, std::vector<Bar> &bars) {
-    CompareHeader(page, QStringLiteral("### Таблица 4. Семь плотин с исходными данными формы ввода (Ф — формулы, МКЭ — проверка; расходы в м³/сут на 1 м)"));
+    CompareHeader(page, QStringLiteral("### Таблица 4. Семь плотин с исходными данными формы ввода (Ф — формулы, МКЭ — "
+                                       "проверка; расходы в м³/сут на 1 м)"));
     std::vector<QString> timing;
     for (int type = 1; type <= kDamTypeCount; ++type) {
         const DamParams dam = Defaults(type);
@@ -461,14 +470,22 @@ void Defaults(Page &page, const QDir &out, std::vector<Bar> &bars) {
                              .arg(st.krylovIterations)
                              .arg(Dec(f.r.transition, 3)));
         DrawSection(dam, &c, f,
-                    {QStringLiteral("Тип %1. %2 (исходные данные формы)").arg(type).arg(QString::fromUtf8(kDamTypeCaptions[type - 1])),
-                     out.filePath(QStringLiteral("default_type%1.png").arg(type)), false, {}, {}});
+                    {QStringLiteral("Тип %1. %2 (исходные данные формы)")
+                         .arg(type)
+                         .arg(QString::fromUtf8(kDamTypeCaptions[type - 1])),
+                     out.filePath(QStringLiteral("default_type%1.png").arg(type)),
+                     false,
+                     {},
+                     {}});
         if (type == 7) {
             SeepageResults extents;
             seepage::PictureExtents(dam, extents);
             const SectionGeometry g = SectionGeometryOf(dam);
             SectionView mesh{QStringLiteral("Тип 7: сетка у верхового откоса, экрана и зуба (исходные данные формы)"),
-                             out.filePath(QStringLiteral("mesh_type7.png")), true, {}, {}};
+                             out.filePath(QStringLiteral("mesh_type7.png")),
+                             true,
+                             {},
+                             {}};
             mesh.zoom = true;
             mesh.zoomX0 = g.screenToeX - 4, mesh.zoomX1 = g.toeX + 14;
             mesh.zoomY0 = -dam.Layer1Thick, mesh.zoomY1 = 1.12 * dam.DamHeight;
@@ -478,14 +495,19 @@ void Defaults(Page &page, const QDir &out, std::vector<Bar> &bars) {
     page.Line();
     page.Line(QStringLiteral("### Таблица 5. Сетка и итерации для плотин таблицы 4"));
     page.Line();
-    page.Line(QStringLiteral("| Тип | Узлов | Треугольников | Шагов (Пикар и Ньютон) | LU-разложений | Разложений Холецкого | Итераций GMRES | Переходная зона, м |"));
+    page.Line(
+        QStringLiteral("| Тип | Узлов | Треугольников | Шагов (Пикар и Ньютон) | LU-разложений | Разложений Холецкого "
+                       "| Итераций GMRES | Переходная зона, м |"));
     page.Line(QStringLiteral("|---:|---:|---:|---:|---:|---:|---:|---:|"));
     for (const QString &row : timing) page.Line(row);
     page.Line();
 }
 
 void Spread(Page &page, const QDir &out) {
-    CompareHeader(page, QStringLiteral("### Таблица 6. Разброс реалистичных плотин (первая цифра — тип; остальное — от исходных данных формы)"));
+    CompareHeader(
+        page,
+        QStringLiteral(
+            "### Таблица 6. Разброс реалистичных плотин (первая цифра — тип; остальное — от исходных данных формы)"));
     int n = 0;
     for (const Case &c : SpreadCases()) {
         ++n;
@@ -493,11 +515,16 @@ void Spread(Page &page, const QDir &out) {
         try {
             const FemRun f = RunFem(c.dam);
             CompareRow(page, QStringLiteral("%1. %2").arg(n).arg(c.name), cl, f);
-            DrawSection(c.dam, &cl, f,
-                        {QStringLiteral("Случай %1 (тип %2): %3").arg(n).arg(DamTypeNumber(c.dam.DamType)).arg(c.name.mid(3)),
-                         out.filePath(QStringLiteral("spread_%1.png").arg(n, 2, 10, QLatin1Char('0'))), false, {}, {}});
+            DrawSection(
+                c.dam, &cl, f,
+                {QStringLiteral("Случай %1 (тип %2): %3").arg(n).arg(DamTypeNumber(c.dam.DamType)).arg(c.name.mid(3)),
+                 out.filePath(QStringLiteral("spread_%1.png").arg(n, 2, 10, QLatin1Char('0'))),
+                 false,
+                 {},
+                 {}});
         } catch (const fem::FemError &e) {
-            page.Line(QStringLiteral("| %1. %2 | МКЭ: %3 |||||||||||| ").arg(n).arg(c.name, QString::fromUtf8(e.what())));
+            page.Line(
+                QStringLiteral("| %1. %2 | МКЭ: %3 |||||||||||| ").arg(n).arg(c.name, QString::fromUtf8(e.what())));
         }
     }
     page.Line();
@@ -506,9 +533,12 @@ void Spread(Page &page, const QDir &out) {
 // Mesh convergence and mass balance of the seven default dams.
 void Convergence(Page &page, const QDir &out) {
     const double divisions[] = {5, 10, 20, 40};
-    page.Line(QStringLiteral("### Таблица 9. Сгущение сетки: Qобщ МКЭ при размере элемента H/5 … H/40 (H — высота плотины)"));
+    page.Line(
+        QStringLiteral("### Таблица 9. Сгущение сетки: Qобщ МКЭ при размере элемента H/5 … H/40 (H — высота плотины)"));
     page.Line();
-    page.Line(QStringLiteral("| Тип | H/5 | H/10 (по умолчанию) | H/20 | H/40 | Δ H/10→H/20, % | Δ H/20→H/40, % | Узлов при H/40 | Наибольший небаланс |"));
+    page.Line(
+        QStringLiteral("| Тип | H/5 | H/10 (по умолчанию) | H/20 | H/40 | Δ H/10→H/20, % | Δ H/20→H/40, % | Узлов при "
+                       "H/40 | Наибольший небаланс |"));
     page.Line(QStringLiteral("|---:|---:|---:|---:|---:|---:|---:|---:|---:|"));
     std::vector<std::vector<double>> series;
     for (int type = 1; type <= kDamTypeCount; ++type) {
@@ -546,14 +576,18 @@ void Convergence(Page &page, const QDir &out) {
     plot.Title(QStringLiteral("Сходимость по сетке: Qобщ МКЭ относительно самой мелкой сетки (H/40)"));
     plot.XLabel(QStringLiteral("размер элемента в теле плотины"));
     plot.YLabel(QStringLiteral("Qобщ / Qобщ(H/40) − 1, %"));
-    plot.XTicks({{1, QStringLiteral("H/5")}, {2, QStringLiteral("H/10")}, {3, QStringLiteral("H/20")}, {4, QStringLiteral("H/40")}});
+    plot.XTicks({{1, QStringLiteral("H/5")},
+                 {2, QStringLiteral("H/10")},
+                 {3, QStringLiteral("H/20")},
+                 {4, QStringLiteral("H/40")}});
     plot.Grid();
-    const QColor colours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44), QColor(214, 39, 40),
-                              QColor(148, 103, 189), QColor(140, 86, 75), QColor(227, 119, 194)};
+    const QColor colours[] = {QColor(31, 119, 180),  QColor(255, 127, 14), QColor(44, 160, 44),  QColor(214, 39, 40),
+                              QColor(148, 103, 189), QColor(140, 86, 75),  QColor(227, 119, 194)};
     std::vector<Plot::LegendEntry> legend;
     for (std::size_t t = 0; t < series.size(); ++t) {
         Points pts;
-        for (std::size_t i = 0; i < series[t].size(); ++i) pts.push_back({1.0 + i, 100 * (series[t][i] / series[t].back() - 1)});
+        for (std::size_t i = 0; i < series[t].size(); ++i)
+            pts.push_back({1.0 + i, 100 * (series[t][i] / series[t].back() - 1)});
         plot.Line(pts, Pen(colours[t], 2));
         for (const auto &[x, y] : pts) plot.Dot(x, y, colours[t], 3.5);
         legend.push_back({QStringLiteral("тип %1").arg(t + 1), Pen(colours[t], 2), QColor(), true});
@@ -578,9 +612,13 @@ double Agm(double a, double b) {
 // conformal mapping, q = k·H·K(λ')/(2·K(λ)) with λ = tanh(π·B/(4·T)), against the FEM with a body
 // practically impervious and against the program's one-layer formula.
 void FlatBase(Page &page) {
-    page.Line(QStringLiteral("### Таблица 7. Напорный поток под плоским водонепроницаемым основанием шириной B = 27,5 м на слое мощностью T (H = 4 м, k = 10 м/сут)"));
+    page.Line(
+        QStringLiteral("### Таблица 7. Напорный поток под плоским водонепроницаемым основанием шириной B = 27,5 м на "
+                       "слое мощностью T (H = 4 м, k = 10 м/сут)"));
     page.Line();
-    page.Line(QStringLiteral("| T, м | T/B | Точное (конформное отображение) | МКЭ (тело k = 10⁻⁶) | МКЭ − точное, % | Формула программы | Формула − точное, % |"));
+    page.Line(
+        QStringLiteral("| T, м | T/B | Точное (конформное отображение) | МКЭ (тело k = 10⁻⁶) | МКЭ − точное, % | "
+                       "Формула программы | Формула − точное, % |"));
     page.Line(QStringLiteral("|---:|---:|---:|---:|---:|---:|---:|"));
     for (double t : {1.0, 2.5, 5.0, 10.0, 20.0}) {
         const DamParams dam = Defaults(3, [t](DamParams &d) {
@@ -606,15 +644,17 @@ void FlatBase(Page &page) {
 void ScreenGeometry(Page &page) {
     page.Line(QStringLiteral("### Таблица 8. Экран: толщина по горизонтали (как на рисунке) и по нормали к откосу"));
     page.Line();
-    page.Line(QStringLiteral("| Случай | Qобщ Ф | МКЭ, экран как на рисунке | Δ, % | МКЭ, толщина по нормали | Δ, % |"));
+    page.Line(
+        QStringLiteral("| Случай | Qобщ Ф | МКЭ, экран как на рисунке | Δ, % | МКЭ, толщина по нормали | Δ, % |"));
     page.Line(QStringLiteral("|---|---:|---:|---:|---:|---:|"));
     struct ScreenCase {
         const char *name;
         int type;
         double screenK;
     };
-    for (const ScreenCase &sc : {ScreenCase{"тип 2, kт/kэ = 143 (форма)", 2, 0.07}, ScreenCase{"тип 2, kт/kэ = 10", 2, 1.0},
-                                 ScreenCase{"тип 2, kт/kэ = 1000", 2, 0.01}, ScreenCase{"тип 5 (форма)", 5, 0.07}}) {
+    for (const ScreenCase &sc :
+         {ScreenCase{"тип 2, kт/kэ = 143 (форма)", 2, 0.07}, ScreenCase{"тип 2, kт/kэ = 10", 2, 1.0},
+          ScreenCase{"тип 2, kт/kэ = 1000", 2, 0.01}, ScreenCase{"тип 5 (форма)", 5, 0.07}}) {
         const DamParams drawn = Defaults(sc.type, [&](DamParams &d) { d.ScreenK = sc.screenK; });
         const DamParams normal = Defaults(sc.type, [&](DamParams &d) {
             d.ScreenK = sc.screenK;
@@ -632,7 +672,8 @@ void ScreenGeometry(Page &page) {
 // How much the model's own parameters move the answer: the transition width and the extent of
 // the foundation.
 void Sensitivity(Page &page) {
-    page.Line(QStringLiteral("### Таблица 10. Ширина переходной зоны относительной проницаемости (доля высоты плотины)"));
+    page.Line(
+        QStringLiteral("### Таблица 10. Ширина переходной зоны относительной проницаемости (доля высоты плотины)"));
     page.Line();
     page.Line(QStringLiteral("| Тип | 0,04·H | 0,02·H | 0,01·H (по умолчанию) | 0,005·H | Δ 0,01→0,005, % |"));
     page.Line(QStringLiteral("|---:|---:|---:|---:|---:|---:|"));
@@ -662,7 +703,8 @@ void Sensitivity(Page &page) {
         std::vector<double> q;
         for (double bases : {1.0, 2.0, 4.0, 8.0}) {
             fem::FemOptions o;
-            o.upstreamExtent = o.downstreamExtent = std::max(bases * base, fem::kMinExtentDepths * (dam.Layer1Thick + dam.Layer2Thick));
+            o.upstreamExtent = o.downstreamExtent =
+                std::max(bases * base, fem::kMinExtentDepths * (dam.Layer1Thick + dam.Layer2Thick));
             q.push_back(RunFem(dam, o).r.QTotal);
         }
         page.Line(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
@@ -686,8 +728,10 @@ void DefaultsChart(const std::vector<Bar> &bars, const QDir &out) {
     const QColor closed(70, 110, 200), fem(220, 70, 60);
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const double x = 1.0 + i;
-        plot.Fill({{x - 0.36, 0}, {x - 0.02, 0}, {x - 0.02, bars[i].closed}, {x - 0.36, bars[i].closed}}, closed, QPen(Qt::black, 0.8));
-        plot.Fill({{x + 0.02, 0}, {x + 0.36, 0}, {x + 0.36, bars[i].fem}, {x + 0.02, bars[i].fem}}, fem, QPen(Qt::black, 0.8));
+        plot.Fill({{x - 0.36, 0}, {x - 0.02, 0}, {x - 0.02, bars[i].closed}, {x - 0.36, bars[i].closed}}, closed,
+                  QPen(Qt::black, 0.8));
+        plot.Fill({{x + 0.02, 0}, {x + 0.36, 0}, {x + 0.36, bars[i].fem}, {x + 0.02, bars[i].fem}}, fem,
+                  QPen(Qt::black, 0.8));
         QPainter &p = plot.Painter();
         p.setFont(Plot::Font(12));
         p.setPen(Qt::black);

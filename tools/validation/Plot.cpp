@@ -43,8 +43,8 @@ std::vector<Plot::Tick> Plot::NiceTicks(double lo, double hi, int count) {
     return ticks;
 }
 
-Plot::Plot(int width, double x0, double x1, double y0, double y1, bool equalScale, int plotHeight,
-           int legendRows, int noteRows)
+Plot::Plot(int width, double x0, double x1, double y0, double y1, bool equalScale, int plotHeight, int legendRows,
+           int noteRows)
     : x0_(x0), y0_(y0) {
     const double plotWidth = width - kLeft - kRight;
     sx_ = plotWidth / (x1 - x0);
@@ -193,8 +193,8 @@ void Plot::Note(int row, const QString &text) {
     p.save();
     p.setFont(Font(13));
     p.setPen(Qt::black);
-    p.drawText(QRectF(area_.left(), noteTop_ + row * kNoteRow, area_.width(), kNoteRow), Qt::AlignLeft | Qt::AlignVCenter,
-               text);
+    p.drawText(QRectF(area_.left(), noteTop_ + row * kNoteRow, area_.width(), kNoteRow),
+               Qt::AlignLeft | Qt::AlignVCenter, text);
     p.restore();
 }
 

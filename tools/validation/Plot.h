@@ -21,15 +21,15 @@ public:
         LegendEntry(QString t, QPen p, QColor f = QColor(), bool m = false)
             : text(std::move(t)), pen(std::move(p)), fill(f), marker(m) {}
         QString text;
-        QPen pen;      // a line sample when pen.style() != Qt::NoPen
-        QColor fill;   // a swatch when valid
-        bool marker;   // a dot
+        QPen pen;     // a line sample when pen.style() != Qt::NoPen
+        QColor fill;  // a swatch when valid
+        bool marker;  // a dot
     };
 
     // A plot `width` pixels wide of the rectangle [x0, x1] × [y0, y1]. With `equalScale` a metre is
     // as long across as up and the height follows; else the plot area is `plotHeight` pixels high.
-    Plot(int width, double x0, double x1, double y0, double y1, bool equalScale, int plotHeight = 0,
-         int legendRows = 1, int noteRows = 0);
+    Plot(int width, double x0, double x1, double y0, double y1, bool equalScale, int plotHeight = 0, int legendRows = 1,
+         int noteRows = 0);
 
     QPainter &Painter() { return *painter_; }
     QPointF Map(double x, double y) const;
