@@ -14,6 +14,8 @@
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include "HandOver.h"
+
 namespace studies {
 
 // More threads than this are not started, whatever is asked for.
@@ -109,8 +111,14 @@ bool RunChunked(int threads, std::size_t chunk, bool grow, Fill &fill, Work &wor
         moreThreads.emplace(oneapi::tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
     using oneapi::tbb::filter_mode;
     using oneapi::tbb::make_filter;
+    // The marks for ThreadSanitizer: the caller's set-up to every stage, each serial stage's state
+    // from one call to the next, a chunk from stage to stage and from the output back to the input.
+    const void *const inputState = &chunks, *const outputState = &stopped;
     auto input = [&](oneapi::tbb::flow_control &fc) -> Chunk * {
+        TakeOver(&kPipelineStart);
+        TakeOver(inputState);
         Chunk &c = slots[chunks % tokens];
+        TakeOver(&c);
         c.size = 0;
         if (c.items.size() < size) c.items.resize(size);
         while (!ended && !stopped && c.size < size) {
@@ -121,26 +129,50 @@ bool RunChunked(int threads, std::size_t chunk, bool grow, Fill &fill, Work &wor
         }
         if (c.size == 0) {
             fc.stop();
+            HandOver(inputState);
             return nullptr;
         }
         ++chunks;
         if (grow) size = std::min(size * 2, chunk);
+        HandOver(inputState);
+        HandOver(&c);
         return &c;
     };
     auto parallel = [&](Chunk *c) {
+        TakeOver(&kPipelineStart);
+        TakeOver(c);
         for (std::size_t k = 0; k < c->size; ++k) WorkOn(c->items[k], work);
+        HandOver(c);
         return c;
     };
     auto output = [&](Chunk *c) {
+        TakeOver(&kPipelineStart);
+        TakeOver(outputState);
+        TakeOver(c);
         for (std::size_t k = 0; k < c->size && !stopped; ++k)
             if (!drain(c->items[k])) stopped = true;
+        HandOver(c);
+        HandOver(outputState);
     };
     oneapi::tbb::task_arena arena(threads);
-    arena.execute([&] {
-        oneapi::tbb::parallel_pipeline(tokens, make_filter<void, Chunk *>(filter_mode::serial_in_order, input) &
-                                                   make_filter<Chunk *, Chunk *>(filter_mode::parallel, parallel) &
-                                                   make_filter<Chunk *, void>(filter_mode::serial_in_order, output));
-    });
+    const auto stages = make_filter<void, Chunk *>(filter_mode::serial_in_order, input) &
+                        make_filter<Chunk *, Chunk *>(filter_mode::parallel, parallel) &
+                        make_filter<Chunk *, void>(filter_mode::serial_in_order, output);
+    // What the stages wrote, the consumer's work included, is the caller's again, also when an
+    // exception ends the pipeline.
+    auto takeBack = [&] {
+        TakeOver(inputState);
+        TakeOver(outputState);
+        for (const Chunk &c : slots) TakeOver(&c);
+    };
+    HandOver(&kPipelineStart);
+    try {
+        arena.execute([&] { oneapi::tbb::parallel_pipeline(tokens, stages); });
+    } catch (...) {
+        takeBack();
+        throw;
+    }
+    takeBack();
     return !stopped;
 }
 

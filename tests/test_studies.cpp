@@ -119,7 +119,9 @@ TEST(OrderedMap, StopsWhenTheConsumerSaysSoAndDoesNotRunFarAhead) {
 TEST(OrderedStream, InputsOfUnknownNumberComeBackInOrderWhateverTheThreads) {
     const std::size_t count = 5'003;
     auto run = [&](int threads) {
-        std::size_t produced = 0, maxAhead = 0;
+        // The reading and the consumer run on different threads at once: the count is shared.
+        std::atomic<std::size_t> produced = 0;
+        std::size_t maxAhead = 0;
         std::vector<std::string> out;
         const bool whole = OrderedStream<std::string>(
             [&](std::string &data) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tervin and runs every test: a release build (every warning an
 # error) checked by clang-tidy, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a short run of the fuzz target.
+# the parallel parts under ThreadSanitizer, and a short run of the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -30,6 +30,15 @@ stage "AddressSanitizer build and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTERVIN_SANITIZE=ON -DTERVIN_BENCH=OFF -DTERVIN_WERROR=ON
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+
+# The parallel parts under ThreadSanitizer: the ordered map and the studies, the batch, the sweep
+# and the Monte Carlo study (tervin-calc's threads included, as child processes of the tests).
+stage "ThreadSanitizer build and tests"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVIN_TSAN=ON -DTERVIN_BENCH=OFF -DTERVIN_WERROR=ON
+cmake --build build-tsan -j"$jobs" --target test_studies test_calc tervin-calc tervin-calc-module
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan/suppressions.txt" build-tsan/tests/test_studies
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan/suppressions.txt" build-tsan/tests/test_calc \
+  --gtest_filter='Batch.*:CalcMonteCarlo.*:CalcThreads.*:Sweep.*'
 
 stage "fuzz build and runs"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DTERVIN_FUZZ=ON \
