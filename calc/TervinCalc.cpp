@@ -24,6 +24,7 @@
 #include "studies/MonteCarlo.h"
 #include "studies/OrderedMap.h"
 #include "text/Captions.h"
+#include "text/InputCaptions.h"
 #include "text/Version.h"
 
 namespace {
@@ -259,7 +260,7 @@ private:
         if (o_.mode == kModeSweep) {
             plotData_.kind = PlotData::Kind::Sweep;
             plotData_.xName = o_.sweep.field->name;
-            plotData_.xUnit = InputUnit(o_.sweep.field);
+            plotData_.xUnit = AxisUnit(o_.sweep.field);
             plotData_.yUnit = unit;
             for (std::size_t k : plotResults_) plotData_.curves.push_back({studies::StudyResult(k).name, {}});
         } else {
@@ -271,11 +272,10 @@ private:
         return std::nullopt;
     }
 
-    static const char *InputUnit(const InputField *field) {
-        const std::string name = field->name;
-        if (name == "UpSlope" || name == "DownSlope") return "";
-        if (name.size() > 1 && name.compare(name.size() - 1, 1, "K") == 0) return "м/сут.";
-        return "м";
+    // The axis caption's unit of an input: the form's, except that a slope (1:m) is a bare number.
+    static std::string AxisUnit(const InputField *field) {
+        std::string unit = InputUnit(static_cast<int>(field - kInputFields.data()));
+        return unit == "1:m" ? std::string() : unit;
     }
 
     // The end of every run: standard output must have taken every byte.
