@@ -1,12 +1,20 @@
 // The variants of a run: adding, the shown one, the steps back and forth, the changes row to row.
 #include "VariantHistory.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+// The same bits: a variant differs even by the last digit, and -0 from 0.
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+}  // namespace
 
 bool SameDam(const DamParams &a, const DamParams &b) {
     if (a.DamType != b.DamType) return false;
     for (const InputField &f : kInputFields)
-        if (std::memcmp(&(a.*f.member), &(b.*f.member), sizeof(double)) != 0) return false;
+        if (!SameBits(a.*f.member, b.*f.member)) return false;
     return true;
 }
 
@@ -64,7 +72,7 @@ VariantHistory::Changes DamChanges(const DamParams &before, const DamParams &now
     for (int n = 0; n < kInputCount; ++n) {
         const auto member = kInputFields[std::size_t(n)].member;
         if (!FieldVisibleForType(n + 1, now.DamType)) continue;
-        if (std::memcmp(&(now.*member), &(before.*member), sizeof(double)) != 0) changes.inputs.push_back(n);
+        if (!SameBits(now.*member, before.*member)) changes.inputs.push_back(n);
     }
     return changes;
 }

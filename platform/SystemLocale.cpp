@@ -9,8 +9,8 @@ namespace systemlocale {
 
 std::string DecimalSeparator() {
     // A locale object of its own: setlocale would change how every later printf writes numbers.
-    const locale_t numbers = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-    if (numbers == static_cast<locale_t>(0)) return ".";
+    const locale_t numbers = ::newlocale(LC_NUMERIC_MASK, "", nullptr);
+    if (numbers == nullptr) return ".";
     const char *radix = ::nl_langinfo_l(RADIXCHAR, numbers);
     std::string separator = radix && *radix ? radix : ".";
     ::freelocale(numbers);
