@@ -291,18 +291,21 @@ bool TForm1::SaveDamFile(const QString &path) {
         ShowWarning(this, QStringLiteral("Исходные данные не введены: сохранять нечего!"));
         return false;
     }
+    if (!WriteDamText(path, DamFileText(dam_), QStringLiteral("Не удалось сохранить данные плотины в файл «%1»: %2!")))
+        return false;
+    RememberFile(path, path.toStdString());
+    return true;
+}
+
+// A dam file written whole or not at all; the failure named with `failure` ("…«%1»: %2!").
+bool TForm1::WriteDamText(const QString &path, const std::string &text, const QString &failure) {
     if (SpecialFile(path.toStdString())) {
         ShowWarning(this, NotRegularFileText(path));
         return false;
     }
     FileOut out;
-    if (out.Open(path.toStdString()) && out.Write(DamFileText(dam_)) && out.Commit()) {
-        RememberFile(path, path.toStdString());
-        return true;
-    }
-    ShowWarning(this, SaveFailureText(out, path,
-                                      QStringLiteral("Не удалось сохранить данные плотины в файл «%1»: %2!")
-                                          .arg(path, QString::fromStdString(out.Error()))));
+    if (out.Open(path.toStdString()) && out.Write(text) && out.Commit()) return true;
+    ShowWarning(this, SaveFailureText(out, path, failure.arg(path, QString::fromStdString(out.Error()))));
     return false;
 }
 

@@ -84,6 +84,7 @@ public:
     // The same for a name given as the system's bytes (the command line's), shown as `path`.
     bool OpenDamFile(const QString &path, const std::string &systemPath);
     bool SaveDamFile(const QString &path);
+    bool WriteDamText(const QString &path, const std::string &text, const QString &failure);
     void OpenDamFileClick();
     // Opens a file of the recent list as "Открыть данные…" does; a file that is gone is dropped
     // from the list with a message.

@@ -18,13 +18,10 @@
 #include "app/VariantsWindow.h"
 #include "datafiles/DamFile.h"
 #include "input/Vvod.h"
-#include "platform/FileIn.h"
-#include "platform/FileOut.h"
 #include "seepage/DamInput.h"
 #include "seepage/Plausibility.h"
 #include "text/Captions.h"
 #include "widgets/MsgBox.h"
-#include "widgets/SaveFailure.h"
 
 namespace {
 
@@ -137,16 +134,7 @@ bool TForm1::ExportVariants(const QString &path, const std::vector<int> &rows) {
         ShowWarning(this, QStringLiteral("Вариантов нет: сохранять нечего!"));
         return false;
     }
-    if (SpecialFile(path.toStdString())) {
-        ShowWarning(this, NotRegularFileText(path));
-        return false;
-    }
-    FileOut out;
-    if (out.Open(path.toStdString()) && out.Write(DamFileText(dams)) && out.Commit()) return true;
-    ShowWarning(this, SaveFailureText(out, path,
-                                      QStringLiteral("Не удалось сохранить варианты в файл «%1»: %2!")
-                                          .arg(path, QString::fromStdString(out.Error()))));
-    return false;
+    return WriteDamText(path, DamFileText(dams), QStringLiteral("Не удалось сохранить варианты в файл «%1»: %2!"));
 }
 
 bool TForm1::ExportVariantsClick(const std::vector<int> &rows) {
