@@ -21,7 +21,7 @@ const char *const GuideWindow::kSource = "qrc:/help/guide.md";
 
 namespace {
 
-// The guide is read for a long time: a larger letter than the design's 11-pixel one.
+// The guide is read for a long time: a larger letter than the windows' 11-pixel one.
 constexpr int kGuideFontPixels = 14;
 constexpr int kContentsWidth = 330;
 const QSize kGuideWindowSize(1180, 760);
