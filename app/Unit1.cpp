@@ -269,7 +269,7 @@ bool TForm1::OpenDamFile(const QString &path, const std::string &systemPath) {
                               .arg(path, QString::fromStdString(*problem)));
         return false;
     }
-    if (rows.size() > 1) return OpenDamFileRows(path, rows);
+    if (rows.size() > 1) return OpenDamFileRows(path, systemPath, rows);
     const DamParams read = rows.front().dam;
     DamParams checked = read;
     const InputCheck check = CompleteAndValidate(checked);

@@ -138,7 +138,7 @@ private:
     void BuildVariantActions(QMenu *calc);
     // Computes the stored input as the form or a file gave it and adds it to the history.
     void ComputeInput(const DamParams &entered);
-    bool OpenDamFileRows(const QString &path, const std::vector<DamFileRow> &rows);
+    bool OpenDamFileRows(const QString &path, const std::string &systemPath, const std::vector<DamFileRow> &rows);
     void ShowVariants();
     // A field takes Ctrl+E (end of line) and Ctrl+H (a backspace) for itself under X11's key
     // scheme; the variants' keys must reach the window whatever field has the focus.

@@ -157,7 +157,7 @@ bool TForm1::ExportVariantsClick(const std::vector<int> &rows) {
 
 // Every dam of the file is checked first, so that a refused one changes nothing; each is then
 // computed on its own and enters the history in the file's order, and the chosen one is restored.
-bool TForm1::OpenDamFileRows(const QString &path, const std::vector<DamFileRow> &rows) {
+bool TForm1::OpenDamFileRows(const QString &path, const std::string &systemPath, const std::vector<DamFileRow> &rows) {
     std::vector<DamParams> checked;
     QStringList items;
     for (const DamFileRow &row : rows) {
@@ -182,6 +182,7 @@ bool TForm1::OpenDamFileRows(const QString &path, const std::vector<DamFileRow> 
     }
     const int chosen = ChooseVariant(this, path, items);
     if (chosen < 0) return false;
+    RememberFile(path, systemPath);
     QStringList failed;
     int chosenIndex = -1;
     for (std::size_t i = 0; i < rows.size(); ++i) {

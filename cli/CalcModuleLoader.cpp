@@ -20,8 +20,11 @@ bool Exists(const std::string &path) {
 std::string CalcModuleLoader::Load() {
     if (module_ || !failure_.empty()) return failure_;
     const std::string folder = ExecutableFolder();
-    const std::vector<std::string> places{folder + "/" + kCalcModuleFile,
-                                          folder + "/" TERVIN_CALC_MODULE_FROM_BINDIR "/" + kCalcModuleFile};
+    // Without the executable's own folder there is nowhere the module is known to be: a path made
+    // from an empty folder would look for it at the root.
+    std::vector<std::string> places;
+    if (!folder.empty())
+        places = {folder + "/" + kCalcModuleFile, folder + "/" TERVIN_CALC_MODULE_FROM_BINDIR "/" + kCalcModuleFile};
     std::string found;
     for (const std::string &place : places)
         if (Exists(place)) {

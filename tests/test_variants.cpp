@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -388,6 +389,9 @@ TEST(Variants, ExportComputesTheSameInTheBatchAndOpensAsVariants) {
         QTest::keyClick(list, Qt::Key_Return);
     });
     ASSERT_TRUE(opened.form1.OpenDamFile(file));
+    // Opened as variants, the file is the newest of the recent files, to be opened again with Ctrl+1.
+    ASSERT_FALSE(RecentFiles().Files().isEmpty());
+    EXPECT_EQ(RecentFiles().Files().front(), QDir::toNativeSeparators(file));
     const VariantHistory &h = opened.form1.Variants();
     ASSERT_EQ(h.Size(), 3);
     EXPECT_EQ(h.Current(), 1);
