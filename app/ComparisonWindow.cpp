@@ -3,7 +3,8 @@
 
 #include <QHBoxLayout>
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -141,7 +142,7 @@ void ComparisonWindow::Fill() {
             Table->setItem(row, k == 0 ? 1 : 2 * k, value);
             if (k == 0) continue;
             QTableWidgetItem *diff = Cell(PercentText(line, line.values[0], v));
-            const bool differs = std::memcmp(&v, &line.values[0], sizeof v) != 0;
+            const bool differs = std::bit_cast<std::uint64_t>(v) != std::bit_cast<std::uint64_t>(line.values[0]);
             if (differs) {
                 value->setBackground(kDifferent);
                 diff->setBackground(kDifferent);

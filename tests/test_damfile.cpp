@@ -56,6 +56,7 @@ QByteArray Read(const QString &path) {
 bool SameBits(const DamParams &a, const DamParams &b) {
     if (a.DamType != b.DamType) return false;
     for (const InputField &f : kInputFields)
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bits are the point (no padding)
         if (std::memcmp(&(a.*f.member), &(b.*f.member), sizeof(double)) != 0)
             return false;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what
                            // must match
@@ -171,6 +172,7 @@ TEST(DamFile, BadFilesChangeNothing) {
         EXPECT_TRUE(seen.text.contains(path)) << c.name;
         EXPECT_EQ(seen.icon, QMessageBox::Warning);
         EXPECT_TRUE(SameBits(app.dam, dam)) << c.name;
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bits are the point (no padding)
         EXPECT_EQ(std::memcmp(&app.res, &res, sizeof res), 0)
             << c.name;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must
                         // match

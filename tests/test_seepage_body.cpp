@@ -26,6 +26,7 @@ double TrialHeight(double from, std::int64_t k) {
 }
 
 bool SameBits(double a, double b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bits are the point (no padding)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
 

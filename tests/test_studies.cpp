@@ -42,6 +42,7 @@ std::int64_t UlpDistance(double a, double b) {
 double NormalCdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 
 bool SameBits(double a, double b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bits are the point (no padding)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
 
@@ -548,6 +549,7 @@ TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
         ASSERT_EQ(b.index, i);
         ASSERT_EQ(a.outcome, b.outcome);
         ASSERT_EQ(a.message, b.message);
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bits are the point (no padding)
         ASSERT_EQ(std::memcmp(&a.res, &b.res, sizeof a.res), 0)
             << i;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
         for (const InputField &f : kInputFields) ASSERT_TRUE(SameBits(a.dam.*f.member, b.dam.*f.member)) << i;
@@ -559,6 +561,7 @@ TEST(MonteCarlo, SameSamplesAndSummaryOnOneThreadAndOnSeveral) {
     EXPECT_GT(one.computed, 0u);
     EXPECT_LT(one.computed, 3000u);
     for (std::size_t k = 0; k < kStudyResultCount; ++k) {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bits are the point (no padding)
         EXPECT_EQ(std::memcmp(&one.results[k], &many.results[k], sizeof one.results[k]), 0)
             << k;  // NOLINT(bugprone-suspicious-memory-comparison): the bits, -0 and NaN included, are what must match
         EXPECT_EQ(one.results[k].count, one.computed);

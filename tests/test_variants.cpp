@@ -59,6 +59,7 @@ void Write(const QString &path, const QByteArray &bytes) {
     f.write(bytes);
 }
 
+// NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bits are the point (no padding)
 bool SameResults(const SeepageResults &a, const SeepageResults &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 const QByteArray kHeader =
@@ -79,7 +80,7 @@ void Retype(QLineEdit *edit, const QString &text) {
 }
 
 // An input through the form, opened with `key` (Ctrl+I or Ctrl+E): type `type`, field n set to text.
-void Input(App &app, Qt::Key key, int type, std::vector<std::pair<int, QString>> fields = {}) {
+void Input(App &app, Qt::Key key, int type, const std::vector<std::pair<int, QString>> &fields = {}) {
     WhenModal<TForm2>([=](TForm2 *f) {
         QTest::mouseClick(f->RadioButtons[type - 1], Qt::LeftButton);
         for (const auto &[n, text] : fields) Retype(f->Edits[n], text);
@@ -193,6 +194,7 @@ TEST(Variants, EditKeepsEveryBit) {
     app.Key(Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(type, 6);
     EXPECT_EQ(crest, QStringLiteral("0.30000000000000004"));
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bits are the point (no padding)
     EXPECT_EQ(std::memcmp(&app.dam, &stored, sizeof stored), 0);
     EXPECT_TRUE(SameResults(app.res, results));
     EXPECT_EQ(app.form1.Variants().Size(), 2);
