@@ -323,7 +323,7 @@ FemOverlay FemOverlayOf(const FemResult &result) {
     FemOverlay o;
     o.phreatic = result.phreatic;
     for (Equipotential &e : Equipotentials(result, kOverlayDivisions))
-        for (auto &line : e.lines) o.equipotentials.push_back(std::move(line));
+        for (auto &line : e.lines) o.equipotentials.push_back({e.head, std::move(line)});
     o.QBody = result.QBody;
     o.QFound = result.QFound;
     o.QTotal = result.QTotal;

@@ -74,9 +74,9 @@ void DrawFemBackdrop(Plot &plot, const DamParams &dam, const SeepageResults &res
     TPen &pen = plot.Canvas().Pen;
     const TPen kept = pen;
     pen = TPen{kFemEquipotentialColor, 1, PenStyle::Solid};
-    for (const auto &line : overlay.equipotentials)
-        for (std::size_t i = 1; i < line.size(); ++i)
-            plot.DrawSegment(toeX + line[i - 1].x, line[i - 1].y, toeX + line[i].x, line[i].y);
+    for (const FemLine &e : overlay.equipotentials)
+        for (std::size_t i = 1, n = e.points.size(); i < n; ++i)
+            plot.DrawSegment(toeX + e.points[i - 1].x, e.points[i - 1].y, toeX + e.points[i].x, e.points[i].y);
     pen = kept;
 }
 

@@ -11,16 +11,17 @@ declare -A allowed=(
   [text]="text seepage"
   [fem]="fem seepage"
   [studies]="studies seepage"
+  [safety]="safety seepage"
   [datafiles]="datafiles seepage text platform"
   [render]="render seepage text platform imaging"
-  [report]="report render seepage text platform imaging"
+  [report]="report render seepage text platform imaging safety"
   [graph]="graph render seepage text platform imaging"
   [widgets]="widgets platform"
   [input]="input widgets seepage text platform"
-  [picture]="picture graph widgets render seepage text platform imaging fem"
-  [app]="app input picture graph widgets render seepage text platform imaging fem report datafiles"
-  [calc]="calc datafiles seepage text platform studies"
-  [cli]="cli calc datafiles render seepage text platform imaging fem studies report"
+  [picture]="picture graph widgets render seepage text platform imaging fem safety"
+  [app]="app input picture graph widgets render seepage text platform imaging fem report datafiles safety"
+  [calc]="calc datafiles seepage text platform studies safety"
+  [cli]="cli calc datafiles render seepage text platform imaging fem studies report safety"
 )
 status=0
 for folder in "${!allowed[@]}"; do
