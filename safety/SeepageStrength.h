@@ -52,4 +52,16 @@ struct StrengthCheck {
     std::string summary;  // "Фильтрационная прочность обеспечена" or which zone fails and by how much
 };
 
+// The zones the dam type has, in SoilZone order, and a zone's name as the windows show it.
+std::vector<SoilZone> SoilZonesOf(DamType type);
+const char *SoilZoneName(SoilZone zone);
+
+// The defaults for `dam`: each zone's soil class from its permeability, the default structure
+// class and safety factor, no critical value of the user's.
+StrengthOptions DefaultStrengthOptions(const DamParams &dam);
+
+// The gradients the formulas give without the check: the average gradient under the dam for the
+// types on a pervious foundation (the head drop over the underground flow path).
+SeepageGradients FormulaGradients(const DamParams &dam);
+
 StrengthCheck CheckStrength(const DamParams &dam, const SeepageGradients &gradients, const StrengthOptions &options);
