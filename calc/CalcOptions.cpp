@@ -338,7 +338,8 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
 std::string CalcHelpText() {
     std::string out =
         "tervin-calc — расчет фильтрации через грунтовую плотину и под ней.\n"
-        "Руководство пользователя (методы, формулы, примеры): docs/guide.md, в программе tervin — клавиша F1.\n"
+        "Руководство пользователя (методы, формулы, примеры): " TERVIN_GUIDE_INSTALLED
+        ", в программе tervin — клавиша F1.\n"
         "\n"
         "Использование:\n"
         "  tervin-calc [ПАРАМЕТРЫ] [--json] [--out ФАЙЛ] [--picture ФАЙЛ [--size ШxВ]]  одна плотина\n"

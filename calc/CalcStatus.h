@@ -15,6 +15,7 @@ enum CalcStatus {
     kCalcSomeFailed = 8,  // a batch or sweep was written, but some of its dams were not computed
     kCalcNoMemory = 9,    // the memory ran out
     kCalcFemFailed = 10,  // the closed-form results were written, but the finite element check failed
+    kCalcNoModule = 11,   // the module of pictures and the check is missing or would not load
 };
 
 struct StatusHelp {
@@ -22,7 +23,7 @@ struct StatusHelp {
     const char *text;
 };
 
-inline constexpr std::array<StatusHelp, 11> kStatusHelp{{
+inline constexpr std::array<StatusHelp, 12> kStatusHelp{{
     {kCalcOk, "выполнено"},
     {kCalcUsage, "ошибка в командной строке или значение вне допустимых пределов"},
     {kCalcRefused, "исходные данные отвергнуты (как формой ввода)"},
@@ -34,4 +35,5 @@ inline constexpr std::array<StatusHelp, 11> kStatusHelp{{
     {kCalcSomeFailed, "часть вариантов или испытаний не рассчитана"},
     {kCalcNoMemory, "не хватило памяти"},
     {kCalcFemFailed, "результаты по формулам выведены, но проверка МКЭ не выполнена"},
+    {kCalcNoModule, "не найден или не загрузился модуль рисунков и проверки МКЭ"},
 }};

@@ -2,6 +2,7 @@
 #include "CurveTable.h"
 
 #include <cmath>
+#include <utility>
 
 std::vector<seepage::CurvePoint> ThinPoints(const std::vector<seepage::CurvePoint> &points, std::size_t n) {
     if (points.size() <= n || n < 2) return points;
@@ -14,7 +15,8 @@ std::vector<seepage::CurvePoint> ThinPoints(const std::vector<seepage::CurvePoin
 }
 
 std::vector<seepage::CurvePoint> CurveTable(const DamParams &dam, const SeepageResults &res, int points) {
-    if (IsScreened(dam.DamType))
-        return ThinPoints(seepage::EntryTrace(dam, res.ExitHeight), static_cast<std::size_t>(points));
-    return seepage::BodyParabola(dam, res.ExitHeight, points);
+    seepage::TypeCurve curve = seepage::DepressionCurveOf(dam, res.ExitHeight, points, true);
+    // The parabola has as many chords as asked for; the trace has a point for every trial step.
+    if (curve.entryTrace) return ThinPoints(curve.points, static_cast<std::size_t>(points));
+    return std::move(curve.points);
 }

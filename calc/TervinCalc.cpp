@@ -108,9 +108,9 @@ public:
         // The drawing and the check live apart from the computation, loaded only by the runs that use them.
         if (io_.load && (o_.fem || !o_.picture.empty() || !o_.report.empty() || !o_.plot.empty()))
             if (const std::string failure = io_.load(); !failure.empty())
-                return Report(kCalcNoMemory, "error", failure);
+                return Report(kCalcNoModule, "error", failure);
         if (o_.fem && !io_.fem)
-            return Report(kCalcNoMemory, "error",
+            return Report(kCalcNoModule, "error",
                           "Проверка МКЭ не может быть выполнена без графической части программы");
         if (!o_.plot.empty() && !io_.plot)
             return Report(kCalcFileError, "error", "График не может быть построен без графической части программы");

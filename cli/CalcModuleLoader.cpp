@@ -33,7 +33,9 @@ std::string CalcModuleLoader::Load() {
         }
     if (found.empty()) {
         failure_ = "Не найден модуль рисунков и проверки МКЭ " + Quoted(kCalcModuleFile) +
-                   " ни рядом с программой, ни в " + Quoted(places.back(), 240) + "; переустановите программу";
+                   (places.empty() ? std::string(": не удалось узнать папку программы")
+                                   : " ни рядом с программой, ни в " + Quoted(places.back(), 240)) +
+                   "; переустановите программу";
         return failure_;
     }
     const auto entry =

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "fem/FemCheck.h"
+#include "fem/FemOptions.h"
 #include "fem/SectionMesher.h"
 #include "fem/SeepageSolver.h"
 

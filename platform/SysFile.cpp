@@ -2,12 +2,14 @@
 #include "SysFile.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <optional>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+
+#include "platform/NumText.h"
 
 std::filesystem::path PathFromUtf8(const std::string &utf8) {
 #ifdef _WIN32
@@ -33,10 +35,12 @@ std::FILE *OpenPath(const std::filesystem::path &path, const char *mode) {
 
 namespace {
 
-// N of a whole "N" without sign or spaces; -1 otherwise.
+// N of a whole "N" without sign or spaces; -1 otherwise. The system names descriptors in digits
+// alone, so the number grammar reads only what has that shape.
 int DescriptorNumber(const std::string &text) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::atoi(text.c_str());
+    const std::optional<double> number = numtext::StrToFloatC(text);
+    return number ? static_cast<int>(*number) : -1;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <QSize>
 
 #include "imaging/Canvas.h"
-#include "render/Plot.h"
 #include "render/PlotMap.h"
+#include "render/PlotTexts.h"
 
 // Draws the frame of `style` for a picture of `size` laid out by `map`, in the canvas' current
 // font (whose size the map style changes and leaves bold at its normal size).

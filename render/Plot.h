@@ -8,13 +8,8 @@
 
 #include "imaging/Canvas.h"
 #include "render/PlotMap.h"
+#include "render/PlotTexts.h"
 
-struct PlotTexts {
-    QString text1, text2, xstroca, ystroca;
-};
-
-// The four texts a style starts with.
-PlotTexts StyleTexts(TGrStyle style);
 
 // The drawing state of the graph component without any window: the component and the command
 // line draw through it alike. Its size is the size it lays out and clears for; the picture keeps

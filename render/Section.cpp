@@ -115,16 +115,11 @@ std::vector<SectionPoint> DepressionCurve(const DamParams &dam, const SeepageRes
     // The computation's curve runs from the body's upstream toe.
     auto placed = [&geo](const seepage::CurvePoint &p) { return SectionPoint{geo.toeX + p.x, p.y}; };
     std::vector<SectionPoint> curve;
-    if (geo.screened) {
-        const std::vector<seepage::CurvePoint> trace = seepage::EntryTracePlain(dam, res.ExitHeight);
-        if (trace.empty()) return curve;
-        for (const seepage::CurvePoint &p : trace) curve.push_back(placed(p));
-        // Closed by a chord to the water's edge on the screen.
-        curve.push_back({geo.upWaterEdgeX, dam.UpLevel});
-    } else {
-        for (const seepage::CurvePoint &p : seepage::BodyParabolaPlain(dam, res.ExitHeight, kParabolaChords))
-            curve.push_back(placed(p));
-    }
+    const seepage::TypeCurve type = seepage::DepressionCurveOf(dam, res.ExitHeight, kParabolaChords, false);
+    if (type.points.empty()) return curve;
+    for (const seepage::CurvePoint &p : type.points) curve.push_back(placed(p));
+    // The trace is closed by a chord to the water's edge on the screen.
+    if (type.entryTrace) curve.push_back({geo.upWaterEdgeX, dam.UpLevel});
     return curve;
 }
 

@@ -2,26 +2,11 @@
 // downstream slope: the fast exact search, the linear scan it must equal, and the checked search.
 #pragma once
 
-#include <cstdint>
-
+#include "seepage/BodySearchResult.h"
 #include "seepage/BodyStepLength.h"
 #include "seepage/DamParams.h"
 
-// The longest search that is carried out.
-inline constexpr std::int64_t kMaxBodySteps = 10'001'000;  // a head of just over 1000 m
-
-extern const char *const kHeadTooLargeMessage;
-
 namespace seepage {
-
-// Where a search ended, or the state it stands in before its next step: the trial height, the
-// discharges of the last step computed (0 before the first one) and the steps taken.
-struct BodySearchResult {
-    double ExitHeight = 0;
-    double QUp = 0;
-    double QDown = 0;
-    std::int64_t steps = 0;
-};
 
 // The body search: the same trial height, discharges, step count, fault and message as the linear
 // scan for every input, found without walking every step where the walk can be proven to go on.

@@ -6,8 +6,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "seepage/BodySearchResult.h"
 #include "seepage/DamParams.h"
-#include "seepage/BodySearch.h"
 #include "seepage/Interval.h"
 
 namespace seepage {

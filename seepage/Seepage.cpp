@@ -212,6 +212,13 @@ std::vector<CurvePoint> BodyParabolaPlain(const DamParams &d, double exitHeight,
     return BodyParabolaOf<double>(d, exitHeight, steps);
 }
 
+TypeCurve DepressionCurveOf(const DamParams &d, double exitHeight, int parabolaSteps, bool checked) {
+    if (IsScreened(d.DamType))
+        return {checked ? EntryTrace(d, exitHeight) : EntryTracePlain(d, exitHeight), true};
+    return {checked ? BodyParabola(d, exitHeight, parabolaSteps) : BodyParabolaPlain(d, exitHeight, parabolaSteps),
+            false};
+}
+
 double ParabolaHeight(double e, double h, int i, double step, double span) {
     return ParabolaHeightOf<double>(e, h, i, step, span);
 }

@@ -119,6 +119,16 @@ std::vector<CurvePoint> EntryTracePlain(const DamParams &dam, double exitHeight)
 // point that is not a finite number throws SeepageError.
 std::vector<CurvePoint> BodyParabola(const DamParams &dam, double exitHeight, int steps);
 std::vector<CurvePoint> BodyParabolaPlain(const DamParams &dam, double exitHeight, int steps);
+
+// The depression curve a type has, from the exit point upstream: the entry search's trace for the
+// screened types (it stops on the screen, short of the water's edge), the parabola of
+// `parabolaSteps` chords for the others. `checked` as the computation is (SeepageError on a
+// fault), else in plain doubles as the picture draws it.
+struct TypeCurve {
+    std::vector<CurvePoint> points;
+    bool entryTrace = false;
+};
+TypeCurve DepressionCurveOf(const DamParams &dam, double exitHeight, int parabolaSteps, bool checked);
 void PictureExtents(const DamParams &dam, SeepageResults &res);
 
 // Whole number not below v as a 32-bit integer; SeepageError outside that range.

@@ -20,9 +20,9 @@ expect() {
 }
 
 put seepage/A.h '#pragma once'
-put seepage/A.cpp '#include "A.h"' '#include "B.h"'
+put seepage/A.cpp '#include "A.h"'
 put seepage/B.h '#pragma once' '#include "seepage/A.h"'
-put seepage/B.cpp '#include "B.h"'
+put seepage/B.cpp '#include "B.h"' '#include "A.h"'
 put render/P.cpp '#include "render/P.h"' '#include "seepage/A.h"'
 put render/P.h '#pragma once'
 expect "a tree in order" 0 ""
@@ -45,5 +45,13 @@ for pair in X Y Z; do expect "a circle of three pairs names $pair" 1 " $pair"; d
 
 put calc/Z.cpp '#include "Z.h"'
 expect "the circle broken" 0 ""
+
+# Headers alone: X.h needs Y.h and Y.h needs X.h, whatever the .cpp files include.
+put calc/X.h '#pragma once' '#include "Y.h"'
+put calc/Y.h '#pragma once' '#include "calc/X.h"'
+expect "a circle of two headers" 1 "calc/: круг включений между"
+for pair in X Y; do expect "the header circle names $pair" 1 " $pair"; done
+put calc/Y.h '#pragma once'
+expect "the header circle broken" 0 ""
 
 exit $((failures > 0))

@@ -78,15 +78,35 @@ TEST(CalcStartup, MissingModuleIsAMessage) {
                              "--type 3 --sweep BodyK=1:3:1 --plot x.png"}) {
         const CalcRun missing = run(args);
         SCOPED_TRACE(args);
-        EXPECT_EQ(missing.status, kCalcNoMemory);
+        EXPECT_EQ(missing.status, kCalcNoModule);
         EXPECT_NE(missing.err.find("Не найден модуль рисунков и проверки МКЭ «libtervin-calc-module.so»"),
                   std::string::npos)
             << missing.err;
         EXPECT_TRUE(missing.out.empty()) << missing.out;
     }
     const CalcRun json = run("--type 3 --fem --json");
+    EXPECT_EQ(json.status, kCalcNoModule);
     EXPECT_EQ(json.out.rfind("{\"error\":\"Не найден модуль", 0), 0u) << json.out;
     std::filesystem::remove_all(folder);
+}
+
+// A module that would not load, or an engine without the check, has its own status, apart from
+// the memory's, and the help lists it.
+TEST(CalcStartup, MissingModuleHasItsOwnStatus) {
+    StringSink out, err;
+    CalcIo io{out, err, {}, {}};
+    io.load = [] { return std::string("модуль не загрузился"); };
+    EXPECT_EQ(RunCalc({"--type", "3", "--picture", "x.bmp"}, io), kCalcNoModule);
+    EXPECT_NE(err.Text().find("модуль не загрузился"), std::string::npos) << err.Text();
+
+    const CalcRun noCheck = RunCalc({"--type", "3", "--fem"});
+    EXPECT_EQ(noCheck.status, kCalcNoModule) << noCheck.err;
+    EXPECT_NE(noCheck.err.find("Проверка МКЭ не может быть выполнена"), std::string::npos) << noCheck.err;
+
+    EXPECT_NE(kCalcNoModule, kCalcNoMemory);
+    const CalcRun help = RunCalc({"--help"});
+    EXPECT_NE(help.out.find("  11 — не найден или не загрузился модуль рисунков и проверки МКЭ"), std::string::npos)
+        << help.out;
 }
 
 }  // namespace

@@ -449,7 +449,7 @@ TEST(DamReport, CommandLineWritesTheSameReportAndFormats) {
 
     QProcess calc;
     calc.setProcessChannelMode(QProcess::MergedChannels);
-    calc.start(QStringLiteral(TERVIN_CALC),
+    calc.start(QStringLiteral(TERVIN_CALC_EXE),
                {"--type", "7", "--report", dir.filePath("calc.pdf"), "--picture", dir.filePath("s.svg")});
     ASSERT_TRUE(calc.waitForFinished(60000));
     EXPECT_EQ(calc.exitCode(), 0) << calc.readAll().toStdString();
@@ -471,7 +471,7 @@ TEST(DamReport, CommandLineWritesTheSameReportAndFormats) {
     EXPECT_EQ(calcText, PdfText(dir.filePath("window.pdf")));
 
     for (const char *name : {"p.png", "p.PNG", "p.bmp", "p.dat"}) {
-        calc.start(QStringLiteral(TERVIN_CALC), {"--type", "1", "--picture", dir.filePath(name)});
+        calc.start(QStringLiteral(TERVIN_CALC_EXE), {"--type", "1", "--picture", dir.filePath(name)});
         ASSERT_TRUE(calc.waitForFinished(60000));
         EXPECT_EQ(calc.exitCode(), 0);
         QFile f(dir.filePath(name));

@@ -13,6 +13,7 @@
 #include "fem/SectionMesher.h"
 #include "fem/SectionModel.h"
 #include "fem/SeepageSolver.h"
+#include "seepage/ExactSolutions.h"
 #include "seepage/DamInput.h"
 #include "seepage/SectionGeometry.h"
 #include "seepage/Seepage.h"
@@ -59,7 +60,7 @@ TEST(FemSolver, ConfinedBlockGivesTheExactDischarge) {
     ASSERT_TRUE(st.converged);
     double in = 0, out = 0;
     for (std::size_t i = 0; i < mesh.nodes.size(); ++i) (mesh.nodes[i].x < 1e-9 ? in : out) += st.inflow[i];
-    const double exact = k * (h1 - h2) * thick / length;
+    const double exact = seepage::exact::BlockDischarge(k, h1 - h2, thick, length);
     EXPECT_LT(RelativeDifference(in, exact), 1e-3);
     EXPECT_LT(RelativeDifference(-out, exact), 1e-3);
 }
@@ -70,7 +71,7 @@ TEST(FemCheck, RectangularDamGivesDupuitsDischarge) {
         SCOPED_TRACE(h2);
         const DamParams dam = RectangularDam(10, 6, h2);
         const fem::FemResult r = fem::CheckSection(dam);
-        const double exact = dam.BodyK * (36 - h2 * h2) / (2 * 10);
+        const double exact = seepage::exact::DupuitDischarge(dam.BodyK, dam.UpLevel, h2, 10);
         EXPECT_LT(RelativeDifference(r.QTotal, exact), 0.01) << r.QTotal << " against " << exact;
         EXPECT_GT(r.ExitHeight, h2);  // a seepage face above the tailwater
         EXPECT_EQ(r.QFound, 0);
@@ -151,9 +152,7 @@ TEST(FemCheck, PlacesTheSectionFromTheUpstreamToe) {
 
         SeepageResults res;
         Compute(dam, res);
-        const std::vector<seepage::CurvePoint> curve = IsScreened(dam.DamType)
-                                                           ? seepage::EntryTrace(dam, res.ExitHeight)
-                                                           : seepage::BodyParabola(dam, res.ExitHeight, 10);
+        const std::vector<seepage::CurvePoint> curve = seepage::DepressionCurveOf(dam, res.ExitHeight, 10, true).points;
         ASSERT_FALSE(curve.empty());
         EXPECT_NEAR(curve.front().x, g.downToeX - res.ExitHeight * dam.DownSlope, 1e-9);
     }

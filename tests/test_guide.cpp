@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,13 +110,30 @@ INSTANTIATE_TEST_SUITE_P(GuideLinks, GuideLinkTest, testing::ValuesIn(GuideLinks
                              return std::string(info.param.picture ? "picture" : "link") + std::to_string(info.index);
                          });
 
-// The command line's help names the guide, where a user of it would look.
-TEST(GuideFile, CommandLineHelpNamesIt) {
+// The command line's help names the guide where installing puts it, with its sketches beside it.
+TEST(GuideFile, CommandLineHelpNamesWhereItIsInstalled) {
     QProcess run;
-    run.start(QStringLiteral(TERVIN_CALC), {QStringLiteral("--help")});
+    run.start(QStringLiteral(TERVIN_CALC_EXE), {QStringLiteral("--help")});
     ASSERT_TRUE(run.waitForFinished(30000));
     EXPECT_EQ(run.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(run.readAllStandardOutput()).contains(QStringLiteral("docs/guide.md")));
+    const QRegularExpressionMatch named = QRegularExpression(QStringLiteral("Руководство пользователя[^:]*: (/[^ ,]+)"))
+                                              .match(QString::fromUtf8(run.readAllStandardOutput()));
+    ASSERT_TRUE(named.hasMatch());
+    const QString guide = named.captured(1);
+
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), root.path());
+    install.setProcessEnvironment(env);
+    install.start(QStringLiteral(TERVIN_CMAKE), {QStringLiteral("--install"), QStringLiteral(TERVIN_BINARY_DIR)});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    EXPECT_EQ(ReadText(root.path() + guide), ReadText(GuideFolder() + QStringLiteral("/guide.md")));
+    const QString folder = QFileInfo(root.path() + guide).path();
+    for (const GuideLink &link : GuideLinks())
+        if (link.picture) EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + link.target)) << link.target.toStdString();
 }
 
 TEST(GuideAnchors, NamedAsTheLinksAreWritten) {

@@ -1,7 +1,8 @@
-// Number texts in the general and fixed formats, and strict reading of numbers.
+// Number texts in the general and fixed formats, strict reading of numbers, and descriptor paths.
 #include <gtest/gtest.h>
 
 #include "platform/NumText.h"
+#include "platform/SysFile.h"
 
 namespace {
 
@@ -130,4 +131,19 @@ TEST(NumText, FixedOrSignificant) {
     EXPECT_EQ(numtext::FixedOrSignificant(5.97701133e-05, 3, 4), "0,00005977");
     EXPECT_EQ(numtext::FullText(5.97701133e-05), "5,97701133e-05");
     numtext::SetDecimalSeparator(".");
+}
+
+// A path that names one of the process's own descriptors: its number in digits alone, read by the
+// number grammar; any other shape of it names no descriptor.
+TEST(OwnDescriptor, ReadsTheNumberOfADescriptorPath) {
+    const struct {
+        const char *path;
+        int fd;
+    } cases[] = {
+        {"/dev/fd/1", 1},     {"/dev/fd/2", 2},           {"/dev/fd/01", 1},   {"/proc/self/fd/1", 1},
+        {"/dev/stdout", 1},   {"/dev/fd/+1", -1},         {"/dev/fd/1.0", -1}, {"/dev/fd/1e0", -1},
+        {"/dev/fd/ 1", -1},   {"/dev/fd/", -1},           {"/dev/fd/-1", -1},  {"/dev/fd/1234567890", -1},
+        {"/dev/fd/99999", -1}, {"/tmp/fd/1", -1},
+    };
+    for (const auto &c : cases) EXPECT_EQ(OwnDescriptor(c.path), c.fd) << c.path;
 }

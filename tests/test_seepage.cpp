@@ -8,6 +8,7 @@
 #include "DefaultDam.h"
 #include "seepage/DamInput.h"
 #include "seepage/Checked.h"
+#include "seepage/ExactSolutions.h"
 #include "seepage/Seepage.h"
 
 using testing::StrEq;
@@ -413,3 +414,55 @@ TEST(DamInput, FieldVisibility) {
 }
 
 }  // namespace
+
+// The curve a type has: the entry search's trace for the screened types, the parabola of the asked
+// number of chords for the others; checked and plain alike for the form's dams.
+TEST(DepressionCurve, EachTypeHasItsOwn) {
+    const struct {
+        int type;
+        bool trace;
+    } cases[] = {{1, false}, {2, true}, {3, false}, {4, false}, {5, true}, {6, false}, {7, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        DamParams dam = testdam::AcceptedDam(c.type);
+        SeepageResults res;
+        Compute(dam, res);
+        const seepage::TypeCurve checked = seepage::DepressionCurveOf(dam, res.ExitHeight, 7, true);
+        const seepage::TypeCurve plain = seepage::DepressionCurveOf(dam, res.ExitHeight, 7, false);
+        EXPECT_EQ(checked.entryTrace, c.trace);
+        EXPECT_EQ(plain.entryTrace, c.trace);
+        const std::vector<seepage::CurvePoint> expected =
+            c.trace ? seepage::EntryTrace(dam, res.ExitHeight) : seepage::BodyParabola(dam, res.ExitHeight, 7);
+        ASSERT_EQ(checked.points.size(), expected.size());
+        ASSERT_EQ(plain.points.size(), expected.size());
+        if (!c.trace) EXPECT_EQ(expected.size(), 8u);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(checked.points[i].x, expected[i].x);
+            EXPECT_EQ(checked.points[i].y, expected[i].y);
+            EXPECT_EQ(plain.points[i].x, expected[i].x);
+            EXPECT_EQ(plain.points[i].y, expected[i].y);
+        }
+    }
+}
+
+// The exact solutions the check is held to, against values worked out apart from them (the
+// elliptic integrals to 30 digits by a multiple-precision library) and against their limits.
+TEST(ExactSolutions, AgreeWithIndependentValues) {
+    const struct {
+        const char *name;
+        double value, expected, tolerance;
+    } cases[] = {
+        {"block", seepage::exact::BlockDischarge(3, 6, 4, 20), 3.6, 1e-15},
+        {"Dupuit", seepage::exact::DupuitDischarge(10, 6, 2, 8), 20, 1e-15},
+        {"Dupuit's parabola upstream", seepage::exact::DupuitHeight(6, 2, 8, 0), 6, 1e-15},
+        {"Dupuit's parabola downstream", seepage::exact::DupuitHeight(6, 2, 8, 8), 2, 1e-15},
+        {"Dupuit's parabola between", seepage::exact::DupuitHeight(6, 2, 8, 2), std::sqrt(28.0), 1e-15},
+        {"flat base, T = 2.5 m", seepage::exact::FlatBaseDischarge(10, 4, 27.5, 2.5), 3.36628295960841904, 1e-13},
+        {"flat base, T = 10 m", seepage::exact::FlatBaseDischarge(10, 4, 27.5, 10), 11.0116567979355927, 1e-13},
+        // A layer thin against the base: the flow is nearly the block's under it.
+        {"flat base, thin layer", seepage::exact::FlatBaseDischarge(10, 4, 1000, 1) / (10 * 4 * 1.0 / 1000), 1,
+         2e-3},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(c.value, c.expected, c.tolerance * std::fabs(c.expected)) << c.name;
+}

@@ -32,13 +32,17 @@ cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
 
 # The parallel parts under ThreadSanitizer: the ordered map and the studies, the batch, the sweep
-# and the Monte Carlo study (tervin-calc's threads included, as child processes of the tests).
+# and the Monte Carlo study (tervin-calc's threads included, as child processes of the tests); the
+# check on threads of its own and on Qt's thread pool, as the picture window runs it.
 stage "ThreadSanitizer build and tests"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVIN_TSAN=ON -DTERVIN_BENCH=OFF -DTERVIN_WERROR=ON
-cmake --build build-tsan -j"$jobs" --target test_studies test_calc tervin-calc tervin-calc-module
-TSAN_OPTIONS="suppressions=$PWD/tests/tsan/suppressions.txt" build-tsan/tests/test_studies
-TSAN_OPTIONS="suppressions=$PWD/tests/tsan/suppressions.txt" build-tsan/tests/test_calc \
-  --gtest_filter='Batch.*:CalcMonteCarlo.*:CalcThreads.*:Sweep.*'
+cmake --build build-tsan -j"$jobs" --target test_studies test_calc test_fem test_windows tervin-calc tervin-calc-module
+export TSAN_OPTIONS="suppressions=$PWD/tests/tsan/suppressions.txt"
+build-tsan/tests/test_studies
+build-tsan/tests/test_calc --gtest_filter='Batch.*:CalcMonteCarlo.*:CalcThreads.*:Sweep.*:CalcFem.*'
+build-tsan/tests/test_fem --gtest_filter='FemCheck.SameFiguresOnEveryThread:FemCheck.ACancelStopsTheStageItComesIn'
+build-tsan/tests/test_windows --gtest_filter='PictureFem.*'
+unset TSAN_OPTIONS
 
 stage "fuzz build and runs"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DTERVIN_FUZZ=ON \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a folder above its own layer (see the README's layout table),
-# or when files of one folder include each other in a circle (a.cpp includes b.h and b.cpp a.h).
+# or when files of one folder include each other in a circle (a.cpp or a.h includes b.h, and b.cpp
+# or b.h includes a.h).
 # Checks the tree it is given, the project's own by default.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -34,11 +35,11 @@ for folder in "${!allowed[@]}"; do
     status=1
   done < <(grep -HE '^#include "[^/"]+/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null || true)
 done
-# Within a folder, the pair a (a.h with a.cpp) depends on b when a.cpp includes b.h, by its name
-# alone or through the folder; tsort names the pairs of any circle.
+# Within a folder, the pair a (a.h with a.cpp) depends on b when a.cpp or a.h includes b.h, by its
+# name alone or through the folder; tsort names the pairs of any circle.
 for folder in "${!allowed[@]}"; do
   [ -d "$folder" ] || continue
-  loop="$(for file in "$folder"/*.cpp; do
+  loop="$(for file in "$folder"/*.cpp "$folder"/*.h; do
             [ -e "$file" ] || continue
             from="$(basename "${file%.*}")"
             sed -nE "s@^#include \"($folder/)?([^/\"]+)\.h\".*@\2@p" "$file" | while IFS= read -r to; do

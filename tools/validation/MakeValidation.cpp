@@ -20,6 +20,7 @@
 #include "fem/SectionModel.h"
 #include "fem/SeepageSolver.h"
 #include "seepage/DamInput.h"
+#include "seepage/ExactSolutions.h"
 #include "text/Captions.h"
 #include "seepage/Seepage.h"
 
@@ -107,14 +108,9 @@ Points ClosedCurve(const Closed &c, const SectionGeometry &g) {
     Points out;
     if (!c.ok) return out;
     const DamParams &d = c.guarded;
-    if (IsScreened(d.DamType)) {
-        for (const seepage::CurvePoint &p : seepage::EntryTrace(d, c.res.ExitHeight))
-            out.push_back({g.toeX + p.x, p.y});
-        out.push_back({g.screenToeX + d.UpLevel * d.UpSlope, d.UpLevel});
-    } else {
-        for (const seepage::CurvePoint &p : seepage::BodyParabola(d, c.res.ExitHeight, 60))
-            out.push_back({g.toeX + p.x, p.y});
-    }
+    const seepage::TypeCurve curve = seepage::DepressionCurveOf(d, c.res.ExitHeight, 60, true);
+    for (const seepage::CurvePoint &p : curve.points) out.push_back({g.toeX + p.x, p.y});
+    if (curve.entryTrace) out.push_back({g.upWaterEdgeX, d.UpLevel});
     return out;
 }
 
@@ -257,7 +253,7 @@ struct Page {
 // 1. Confined flow through a block: q = k·H·T/L.
 void Block(Page &page) {
     const double length = 20, thick = 4, k = 3, h1 = 10, h2 = 4;
-    const double exact = k * (h1 - h2) * thick / length;
+    const double exact = seepage::exact::BlockDischarge(k, h1 - h2, thick, length);
     page.Line(QStringLiteral(
         "### Таблица 1. Напорный поток через прямоугольный блок (L = 20 м, T = 4 м, k = 3 м/сут, H = 6 м)"));
     page.Line();
@@ -322,7 +318,7 @@ void Rectangular(Page &page, const QDir &out) {
             const double h2 = ratio * h1;
             const DamParams dam = RectangularDam(length, h1, h2);
             const FemRun run = RunFem(dam);
-            const double dupuit = dam.BodyK * (h1 * h1 - h2 * h2) / (2 * length);
+            const double dupuit = seepage::exact::DupuitDischarge(dam.BodyK, h1, h2, length);
             page.Line(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |")
                           .arg(Dec(length, 0), Dec(length / h1, 1), Dec(ratio, 1), Dec(run.r.QTotal, 4), Dec(dupuit, 4),
                                Pct(run.r.QTotal, dupuit), QString::number(run.r.massBalanceError, 'e', 1),
@@ -335,7 +331,7 @@ void Rectangular(Page &page, const QDir &out) {
     page.Line(QStringLiteral("| Элемент, м | Узлов | Итераций | Q МКЭ | Разница с Дюпюи, % | Выход h, м | h/H1 |"));
     page.Line(QStringLiteral("|---:|---:|---:|---:|---:|---:|---:|"));
     const DamParams dam = RectangularDam(6, h1, 0);
-    const double dupuit = dam.BodyK * h1 * h1 / 12;
+    const double dupuit = seepage::exact::DupuitDischarge(dam.BodyK, h1, 0, 6);
     for (double size : {1.6, 0.8, 0.4, 0.2, 0.1}) {
         fem::FemOptions o;
         o.elementSize = size;
@@ -360,7 +356,7 @@ void Rectangular(Page &page, const QDir &out) {
     Points parabola;
     for (int i = 0; i <= 60; ++i) {
         const double x = 6.0 * i / 60;
-        parabola.push_back({g.toeX + x, std::sqrt(h1 * h1 - (h1 * h1 - 1.44) * x / 6)});
+        parabola.push_back({g.toeX + x, seepage::exact::DupuitHeight(h1, 1.2, 6, x)});
     }
     SectionView view{QStringLiteral("Прямоугольная плотина: L = 6 м, H1 = 6 м, H2 = 1,2 м (элемент 0,2 м)"),
                      out.filePath(QStringLiteral("rect_dam.png")), false, parabola,
@@ -598,16 +594,6 @@ void Convergence(Page &page, const QDir &out) {
     plot.Save(out.filePath(QStringLiteral("convergence.png")));
 }
 
-// Arithmetic-geometric mean: K(k) = π / (2·AGM(1, √(1 − k²))), which stays exact when k rounds to 1.
-double Agm(double a, double b) {
-    for (int i = 0; i < 60 && std::fabs(a - b) > 1e-15 * a; ++i) {
-        const double m = 0.5 * (a + b);
-        b = std::sqrt(a * b);
-        a = m;
-    }
-    return 0.5 * (a + b);
-}
-
 // Confined flow under a flat impervious base on a pervious layer of depth T: the exact solution by
 // conformal mapping, q = k·H·K(λ')/(2·K(λ)) with λ = tanh(π·B/(4·T)), against the FEM with a body
 // practically impervious and against the program's one-layer formula.
@@ -627,9 +613,7 @@ void FlatBase(Page &page) {
         });
         const double base = (dam.UpSlope + dam.DownSlope) * dam.DamHeight + dam.CrestWidth;
         const double head = dam.UpLevel - dam.DownLevel;
-        // K(λ')/K(λ) = AGM(1, λ')/AGM(1, λ), with λ' = 1/cosh(π·B/(4·T)) taken directly.
-        const double x = M_PI * base / (4 * t);
-        const double exact = dam.Layer1K * head * Agm(1, 1 / std::cosh(x)) / (2 * Agm(1, std::tanh(x)));
+        const double exact = seepage::exact::FlatBaseDischarge(dam.Layer1K, head, base, t);
         const FemRun f = RunFem(dam);
         const double formula = seepage::LayeredFoundation(dam);
         page.Line(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |")
