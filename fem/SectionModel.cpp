@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "fem/FemError.h"
 #include "seepage/Seepage.h"
 #include "seepage/SeepageError.h"
 

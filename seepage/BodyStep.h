@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "seepage/BodySearchResult.h"
+#include "seepage/BodyStepLength.h"
 #include "seepage/DamParams.h"
 #include "seepage/Interval.h"
 

@@ -109,4 +109,18 @@ TEST(CalcStartup, MissingModuleHasItsOwnStatus) {
         << help.out;
 }
 
+
+// The README's table of exit statuses has a row for every status the program gives, once.
+TEST(CalcStatuses, EveryStatusHasARowInTheReadme) {
+    const std::string readme = calctest::ReadAll(TERVIN_TEST_DATA "/../../README.md");
+    const std::size_t table = readme.find("**Exit statuses.**");
+    ASSERT_NE(table, std::string::npos);
+    const std::string rows = readme.substr(table, readme.find("\n\n", readme.find("| Status |", table)) - table);
+    for (const StatusHelp &s : kStatusHelp) {
+        const std::string row = "\n| " + std::to_string(s.status) + " | ";
+        EXPECT_NE(rows.find(row), std::string::npos) << s.status;
+        EXPECT_EQ(rows.find(row), rows.rfind(row)) << s.status;
+    }
+}
+
 }  // namespace
