@@ -132,8 +132,11 @@ TEST(GuideFile, CommandLineHelpNamesWhereItIsInstalled) {
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     EXPECT_EQ(ReadText(root.path() + guide), ReadText(GuideFolder() + QStringLiteral("/guide.md")));
     const QString folder = QFileInfo(root.path() + guide).path();
-    for (const GuideLink &link : GuideLinks())
-        if (link.picture) EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + link.target)) << link.target.toStdString();
+    for (const GuideLink &link : GuideLinks()) {
+        if (link.picture) {
+            EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + link.target)) << link.target.toStdString();
+        }
+    }
 }
 
 TEST(GuideAnchors, NamedAsTheLinksAreWritten) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "DefaultDam.h"
 #include "seepage/DamInput.h"
@@ -421,7 +422,7 @@ TEST(DepressionCurve, EachTypeHasItsOwn) {
     const struct {
         int type;
         bool trace;
-    } cases[] = {{1, false}, {2, true}, {3, false}, {4, false}, {5, true}, {6, false}, {7, false}};
+    } cases[] = {{1, false}, {2, true}, {3, false}, {4, false}, {5, true}, {6, true}, {7, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         DamParams dam = testdam::AcceptedDam(c.type);
@@ -435,7 +436,9 @@ TEST(DepressionCurve, EachTypeHasItsOwn) {
             c.trace ? seepage::EntryTrace(dam, res.ExitHeight) : seepage::BodyParabola(dam, res.ExitHeight, 7);
         ASSERT_EQ(checked.points.size(), expected.size());
         ASSERT_EQ(plain.points.size(), expected.size());
-        if (!c.trace) EXPECT_EQ(expected.size(), 8u);
+        if (!c.trace) {
+            EXPECT_EQ(expected.size(), 8u);
+        }
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(checked.points[i].x, expected[i].x);
             EXPECT_EQ(checked.points[i].y, expected[i].y);
@@ -459,9 +462,10 @@ TEST(ExactSolutions, AgreeWithIndependentValues) {
         {"Dupuit's parabola between", seepage::exact::DupuitHeight(6, 2, 8, 2), std::sqrt(28.0), 1e-15},
         {"flat base, T = 2.5 m", seepage::exact::FlatBaseDischarge(10, 4, 27.5, 2.5), 3.36628295960841904, 1e-13},
         {"flat base, T = 10 m", seepage::exact::FlatBaseDischarge(10, 4, 27.5, 10), 11.0116567979355927, 1e-13},
-        // A layer thin against the base: the flow is nearly the block's under it.
-        {"flat base, thin layer", seepage::exact::FlatBaseDischarge(10, 4, 1000, 1) / (10 * 4 * 1.0 / 1000), 1,
-         2e-3},
+        // A layer thin against the base: the block's flow under a base longer by 4·ln2·T/π, to
+        // terms of the order of exp(−π·B/(2·T)).
+        {"flat base, thin layer", seepage::exact::FlatBaseDischarge(10, 4, 100, 1),
+         10 * 4 * 1.0 / (100 + 4 * std::log(2.0) / std::numbers::pi), 1e-12},
     };
     for (const auto &c : cases)
         EXPECT_NEAR(c.value, c.expected, c.tolerance * std::fabs(c.expected)) << c.name;
