@@ -266,6 +266,13 @@ TEST(SafetyCheck, WithoutTheCheckTheLocalGradientsAreNotPassed) {
     EXPECT_EQ(check.summary,
               "Фильтрационная прочность обеспечена по проверенным градиентам (основание, слой 1); не проверены: тело "
               "плотины, зуб, выход потока (местный градиент), выпор за низовым откосом (нужна проверка МКЭ)");
+    // A local peak that does not come from the check is no exit gradient of the formulas.
+    SeepageGradients stray = FormulaGradients(dam);
+    stray.exit = {true, 0.01, {}};
+    stray.heave = {true, 0.01, {}};
+    const StrengthCheck strayCheck = CheckStrength(dam, stray, DefaultStrengthOptions(dam));
+    EXPECT_FALSE(Row(strayCheck, "exit")->known);
+    EXPECT_FALSE(Row(strayCheck, "heave")->known);
     // Type 1 has nothing the formulas can give.
     const DamParams type1 = Dam(DamType::Impervious);
     const StrengthCheck none = CheckStrength(type1, FormulaGradients(type1), DefaultStrengthOptions(type1));
