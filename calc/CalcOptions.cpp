@@ -27,7 +27,8 @@ static_assert(studies::kMaxMonteCarloSamples == 10'000'000, "--monte-carlo's hel
 static_assert(kMaxPoints == 100000 && kMaxSweepValues == 100'000, "--points' and --sweep's help say 100000");
 static_assert(kMinSafetyFactor == 1 && kMaxSafetyFactor == 10, "--safety-factor's help says 1…10");
 static_assert(kMaxCriticalGradient == 10, "--critical-…'s help says up to 10");
-static_assert(kDefaultStructureClass == 1 && kMaxStructureClass == 4, "--structure-class's help says 1…4, I by default");
+static_assert(kDefaultStructureClass == 1 && kMaxStructureClass == 4,
+              "--structure-class's help says 1…4, I by default");
 
 // The strength check's options per zone, in SoilZone order: the soil and the critical average gradient.
 struct ZoneOptionHelp {

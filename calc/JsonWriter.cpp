@@ -21,8 +21,7 @@ std::string JsonRow(const CaseRow &row, bool fem, bool safety) {
 }
 
 std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning,
-                        const std::string &plausibility, const std::string &femJson,
-                        const std::string &safetyJson) {
+                        const std::string &plausibility, const std::string &femJson, const std::string &safetyJson) {
     std::string out = "{";
     for (const ResultField &r : kResultFields) {
         if (out.size() > 1) out += ",";
@@ -52,13 +51,12 @@ std::string FemJson(const SeepageResults &res, const FemFigures &fem) {
 }
 
 std::string SafetyJson(const StrengthCheck &check) {
-    std::string out = "{\"source\":" + JsonString(check.fromCheck ? "fem" : "formulas") +
-                      ",\"structureClass\":" + std::to_string(check.structureClass) +
-                      ",\"reliability\":" + JsonNumber(check.reliability) +
-                      ",\"safetyFactor\":" + JsonNumber(check.safetyFactor) +
-                      ",\"ensured\":" + (check.ok ? "true" : "false") +
-                      ",\"complete\":" + (check.complete ? "true" : "false") +
-                      ",\"summary\":" + JsonString(check.summary) + ",\"rows\":[";
+    std::string out =
+        "{\"source\":" + JsonString(check.fromCheck ? "fem" : "formulas") +
+        ",\"structureClass\":" + std::to_string(check.structureClass) +
+        ",\"reliability\":" + JsonNumber(check.reliability) + ",\"safetyFactor\":" + JsonNumber(check.safetyFactor) +
+        ",\"ensured\":" + (check.ok ? "true" : "false") + ",\"complete\":" + (check.complete ? "true" : "false") +
+        ",\"summary\":" + JsonString(check.summary) + ",\"rows\":[";
     for (std::size_t i = 0; i < check.rows.size(); ++i) {
         const StrengthRow &r = check.rows[i];
         out += std::string(i ? "," : "") + "{\"key\":" + JsonString(r.key) + ",\"name\":" + JsonString(r.name) +

@@ -36,8 +36,8 @@ std::optional<std::string> SafetyChoice::ZoneMissing(DamType type) const {
     for (int z = 0; z < kSoilZoneCount; ++z) {
         const SoilZone zone = static_cast<SoilZone>(z);
         if (std::find(zones.begin(), zones.end(), zone) != zones.end()) continue;
-        const std::string what = std::string(" — у плотины типа ") + std::to_string(DamTypeNumber(type)) + " нет " +
-                                 Lacking(zone);
+        const std::string what =
+            std::string(" — у плотины типа ") + std::to_string(DamTypeNumber(type)) + " нет " + Lacking(zone);
         if (soil[static_cast<std::size_t>(z)]) return std::string("--soil-") + SoilZoneKey(zone) + what;
         if (criticalAverage[static_cast<std::size_t>(z)] > 0)
             return std::string("--critical-") + SoilZoneKey(zone) + what;

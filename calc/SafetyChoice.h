@@ -12,10 +12,10 @@
 // from the dam (DefaultStrengthOptions), so that a batch's rows each keep their own.
 struct SafetyChoice {
     std::array<std::optional<SoilClass>, kSoilZoneCount> soil;
-    int structureClass = 0;  // 0: the default
-    double safetyFactor = 0;  // 0: the default
+    int structureClass = 0;                                // 0: the default
+    double safetyFactor = 0;                               // 0: the default
     std::array<double, kSoilZoneCount> criticalAverage{};  // 0: the table's
-    double criticalHeave = 0;                               // 0: the table's
+    double criticalHeave = 0;                              // 0: the table's
 
     // The options of the check for `dam`.
     StrengthOptions For(const DamParams &dam) const;

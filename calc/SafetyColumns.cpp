@@ -49,11 +49,11 @@ const std::vector<std::string> &SafetyCriterionKeys() {
 
 std::string SafetyHumanTable(const StrengthCheck &check) {
     constexpr std::size_t kName = 34, kSoil = 25;
-    const std::string separator = numtext::DecimalSeparator();
+    const std::string &separator = numtext::DecimalSeparator();
     std::string out = "\nФильтрационная прочность (градиенты ";
     out += check.fromCheck ? "по проверке МКЭ" : "по формулам";
-    out += "; класс сооружения " + std::string(StructureClassOf(check.structureClass).roman) + ", γn = " +
-           numtext::FormatFixed(check.reliability, 0, 2) + "; коэффициент запаса на выходе " +
+    out += "; класс сооружения " + std::string(StructureClassOf(check.structureClass).roman) +
+           ", γn = " + numtext::FormatFixed(check.reliability, 0, 2) + "; коэффициент запаса на выходе " +
            numtext::FormatFixed(check.safetyFactor, 0, 2) + "):\n";
     out += Padded("", kName) + Padded("Грунт", kSoil) + "  Градиент  Критический  Допустимый  Запас, %\n";
     for (const StrengthRow &row : check.rows) {

@@ -42,8 +42,8 @@ struct ZoneText {
 };
 
 const ZoneText kZoneTexts[kSoilZoneCount] = {
-    {SoilZone::Body, "тело плотины", "body"},       {SoilZone::Screen, "экран", "screen"},
-    {SoilZone::Blanket, "понур", "blanket"},        {SoilZone::Cutoff, "зуб", "cutoff"},
+    {SoilZone::Body, "тело плотины", "body"},          {SoilZone::Screen, "экран", "screen"},
+    {SoilZone::Blanket, "понур", "blanket"},           {SoilZone::Cutoff, "зуб", "cutoff"},
     {SoilZone::Layer1, "основание, слой 1", "layer1"}, {SoilZone::Layer2, "основание, слой 2", "layer2"},
 };
 
@@ -133,7 +133,7 @@ SoilZone ExitSoilZone(DamType type) { return HasPerviousFoundation(type) ? SoilZ
 
 StrengthOptions DefaultStrengthOptions(const DamParams &dam) {
     StrengthOptions o;
-    const double permeability[kSoilZoneCount] = {dam.BodyK,   dam.ScreenK,  dam.BlanketK,
+    const double permeability[kSoilZoneCount] = {dam.BodyK,   dam.ScreenK, dam.BlanketK,
                                                  dam.CutoffK, dam.Layer1K, dam.Layer2K};
     for (std::size_t z = 0; z < o.soil.size(); ++z) o.soil[z] = SoilClassForPermeability(permeability[z]);
     o.structureClass = kDefaultStructureClass;
@@ -223,9 +223,9 @@ std::string StrengthSummary(const StrengthCheck &check, std::string_view decimal
         checked += (checked.empty() ? "" : ", ") + row.name;
         if (row.ok) continue;
         const double excess = (row.gradient / row.allowable - 1) * 100;
-        failed += (failed.empty() ? "" : "; ") + row.name + " — градиент " +
-                  Fixed(row.gradient, 3, decimalSeparator) + " больше допустимого " +
-                  Fixed(row.allowable, 3, decimalSeparator) + " на " + Fixed(excess, 0, decimalSeparator) + " %";
+        failed += (failed.empty() ? "" : "; ") + row.name + " — градиент " + Fixed(row.gradient, 3, decimalSeparator) +
+                  " больше допустимого " + Fixed(row.allowable, 3, decimalSeparator) + " на " +
+                  Fixed(excess, 0, decimalSeparator) + " %";
     }
     const std::string why = check.fromCheck ? "" : " (нужна проверка МКЭ)";
     if (checked.empty()) return "Фильтрационная прочность не проверена: нет градиентов для сравнения" + why;
@@ -233,6 +233,6 @@ std::string StrengthSummary(const StrengthCheck &check, std::string_view decimal
         return "Фильтрационная прочность не обеспечена: " + failed +
                (unchecked.empty() ? "" : "; не проверены: " + unchecked + why);
     if (unchecked.empty()) return "Фильтрационная прочность обеспечена";
-    return "Фильтрационная прочность обеспечена по проверенным градиентам (" + checked + "); не проверены: " +
-           unchecked + why;
+    return "Фильтрационная прочность обеспечена по проверенным градиентам (" + checked +
+           "); не проверены: " + unchecked + why;
 }

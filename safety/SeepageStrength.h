@@ -17,8 +17,8 @@ inline constexpr int kSoilClassCount = 7;
 // One row of the soil table, with the source of its values.
 struct SoilClassRow {
     SoilClass soil;
-    const char *name;      // as the windows and the report show it, Russian
-    const char *key;       // as the command line takes it
+    const char *name;        // as the windows and the report show it, Russian
+    const char *key;         // as the command line takes it
     double criticalAverage;  // critical average gradient of a foundation zone, dimensionless
     double particleDensity;  // Gs, dimensionless
     double porosity;         // n, dimensionless

@@ -67,10 +67,12 @@ TEST(CalcSafety, OptionErrors) {
         {"--type 3 --safety --structure-class 5", "--structure-class «5»: класс сооружения — 1, 2, 3, 4 или I"},
         {"--type 3 --safety --structure-class 0", "--structure-class «0»"},
         {"--type 3 --safety --structure-class ii", "--structure-class «ii»"},
-        {"--type 3 --safety --safety-factor 0.99", "--safety-factor «0.99»: коэффициент запаса задается числом от 1 до 10"},
+        {"--type 3 --safety --safety-factor 0.99",
+         "--safety-factor «0.99»: коэффициент запаса задается числом от 1 до 10"},
         {"--type 3 --safety --safety-factor 10.5", "--safety-factor «10.5»"},
         {"--type 3 --safety --safety-factor x", "значение --safety-factor"},
-        {"--type 3 --safety --critical-layer1 0", "--critical-layer1 «0»: критический градиент задается числом больше 0"},
+        {"--type 3 --safety --critical-layer1 0",
+         "--critical-layer1 «0»: критический градиент задается числом больше 0"},
         {"--type 3 --safety --critical-heave -1", "--critical-heave «-1»"},
         {"--type 3 --safety --critical-body 11", "--critical-body «11»"},
         {"--type 1 --safety --soil-screen clay", "--soil-screen — у плотины типа 1 нет экрана"},
@@ -103,7 +105,8 @@ TEST(CalcSafety, TableAfterTheResults) {
     EXPECT_EQ(run.out.substr(0, plain.out.size()), plain.out);  // the results as without the check
     const std::string table = run.out.substr(plain.out.size());
     for (const char *part :
-         {"Фильтрационная прочность (градиенты по формулам; класс сооружения IV, γn = 1.10; коэффициент запаса на выходе "
+         {"Фильтрационная прочность (градиенты по формулам; класс сооружения IV, γn = 1.10; коэффициент запаса на "
+          "выходе "
           "3.00):",
           "основание, слой 1                 песок мелкий                  0.145        0.320       0.291     100.0  "
           "обеспечена",
@@ -200,8 +203,9 @@ TEST(CalcSafety, BatchAndSweepColumns) {
     const QJsonArray array = QJsonDocument::fromJson(QByteArray::fromStdString(sweep.out)).array();
     ASSERT_EQ(array.size(), 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_DOUBLE_EQ(SafetyRow(array[i].toObject().value("safety").toObject(), "layer1").value("gradient").toDouble(),
-                         (3 + i - 0.5) / 27.5);
+        EXPECT_DOUBLE_EQ(
+            SafetyRow(array[i].toObject().value("safety").toObject(), "layer1").value("gradient").toDouble(),
+            (3 + i - 0.5) / 27.5);
     // Without --safety the columns are as they were.
     const std::vector<std::string> plain = Records(CalcLine("--sweep BodyK=1:2:1").out)[0].fields;
     EXPECT_EQ(Column(plain, "SafetySource"), plain.size());

@@ -69,11 +69,11 @@ TEST(SafetyTables, ReliabilityFactorsOfTheStructureClasses) {
 
 TEST(SafetyTables, SoilGuessedFromPermeability) {
     const std::pair<double, SoilClass> cases[] = {
-        {0, SoilClass::Clay},           {0.0005, SoilClass::Clay},        {0.001, SoilClass::Loam},
-        {0.07, SoilClass::Loam},        {0.1, SoilClass::SandyLoam},      {0.3, SoilClass::SandyLoam},
-        {0.5, SoilClass::FineSand},     {4.99, SoilClass::FineSand},      {5, SoilClass::MediumSand},
-        {10, SoilClass::MediumSand},    {20, SoilClass::CoarseSand},      {99, SoilClass::CoarseSand},
-        {100, SoilClass::Gravel},       {1e6, SoilClass::Gravel},         {std::nan(""), SoilClass::Clay},
+        {0, SoilClass::Clay},        {0.0005, SoilClass::Clay},   {0.001, SoilClass::Loam},
+        {0.07, SoilClass::Loam},     {0.1, SoilClass::SandyLoam}, {0.3, SoilClass::SandyLoam},
+        {0.5, SoilClass::FineSand},  {4.99, SoilClass::FineSand}, {5, SoilClass::MediumSand},
+        {10, SoilClass::MediumSand}, {20, SoilClass::CoarseSand}, {99, SoilClass::CoarseSand},
+        {100, SoilClass::Gravel},    {1e6, SoilClass::Gravel},    {std::nan(""), SoilClass::Clay},
         {-1, SoilClass::Clay},
     };
     for (const auto &[k, soil] : cases) EXPECT_EQ(SoilClassForPermeability(k), soil) << k;
@@ -122,10 +122,10 @@ TEST(SafetyFormulas, AverageGradientUnderTheDam) {
     const Case cases[] = {
         {DamType::Pervious, 2.5, 0, 0, base},
         {DamType::PerviousScreen, 2.5, 0, 0, base},
-        {DamType::PerviousCutoff, 1.5, 0, 0, base + 2 * 1.5},                       // hanging
-        {DamType::PerviousCutoff, 2.5, 0, 0, base + (10 / 0.07 - 1) * 2},          // to the base
-        {DamType::PerviousScreenCutoff, 2.5, 2, 20, base + 2 * 2.5},                // layer 2 below
-        {DamType::Pervious, 2.5, 2, 20, base + 2 * 2.5},                            // down and back up
+        {DamType::PerviousCutoff, 1.5, 0, 0, base + 2 * 1.5},              // hanging
+        {DamType::PerviousCutoff, 2.5, 0, 0, base + (10 / 0.07 - 1) * 2},  // to the base
+        {DamType::PerviousScreenCutoff, 2.5, 2, 20, base + 2 * 2.5},       // layer 2 below
+        {DamType::Pervious, 2.5, 2, 20, base + 2 * 2.5},                   // down and back up
     };
     for (const Case &c : cases) {
         DamParams dam = Dam(c.type);
