@@ -47,7 +47,7 @@ const std::vector<std::string> &SafetyCriterionKeys() {
     return keys;
 }
 
-std::string SafetyHumanTable(const StrengthCheck &check) {
+std::string SafetyHumanTable(const StrengthCheck &check, bool femRan) {
     constexpr std::size_t kName = 34, kSoil = 25;
     const std::string &separator = numtext::DecimalSeparator();
     std::string out = "\nФильтрационная прочность (градиенты ";
@@ -70,7 +70,8 @@ std::string SafetyHumanTable(const StrengthCheck &check) {
     // The rows say only that they were not checked; why is the same for all of them.
     if (!check.complete)
         out += check.fromCheck ? "Для непроверенных критериев проверка МКЭ градиента не дала\n"
-                               : "Непроверенные критерии по формулам не определяются; нужна проверка МКЭ (--fem)\n";
+               : femRan ? "Непроверенные критерии по формулам не определяются, а проверка МКЭ градиентов не дала\n"
+                        : "Непроверенные критерии по формулам не определяются; нужна проверка МКЭ (--fem)\n";
     return out + StrengthSummary(check, separator) + "\n";
 }
 

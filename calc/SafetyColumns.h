@@ -6,8 +6,9 @@
 
 #include "safety/SeepageStrength.h"
 
-// The table of criteria (gradient, critical, allowable, margin, verdict) and the summing-up line.
-std::string SafetyHumanTable(const StrengthCheck &check);
+// The table of criteria (gradient, critical, allowable, margin, verdict) and the summing-up line;
+// `femRan`: the finite element check was run (and gave no gradients when the check has the formulas').
+std::string SafetyHumanTable(const StrengthCheck &check, bool femRan = false);
 
 // The batch's strength columns: their names, and a row's cells (empty for a dam not checked,
 // and for the criteria the dam has no gradient for or does not have).

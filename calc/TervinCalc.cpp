@@ -375,7 +375,7 @@ private:
                                        safety ? SafetyJson(*safety) : std::string()));
         else
             Output().Write(HumanResults(res) + (fem.error.empty() ? FemHumanTable(res, fem) : std::string()) +
-                           (safety ? SafetyHumanTable(*safety) : std::string()));
+                           (safety ? SafetyHumanTable(*safety, true) : std::string()));
         if (!warning.empty()) io_.err.Write(warning + "\n");
         if (!plausibility.empty()) io_.err.Write(plausibility + "\n");
         if (fem.error.empty()) return kCalcOk;

@@ -169,6 +169,9 @@ TEST(CalcSafety, TheChecksGradientsFlowIn) {
     const QJsonObject formulas =
         JsonObject(RunCalc(Args("--type 3 --fem --safety --json"), {}, silent).out).value("safety").toObject();
     EXPECT_EQ(formulas.value("source").toString(), "formulas");
+    EXPECT_NE(RunCalc(Args("--type 3 --fem --safety"), {}, silent)
+                  .out.find("Непроверенные критерии по формулам не определяются, а проверка МКЭ градиентов не дала"),
+              std::string::npos);
     EXPECT_DOUBLE_EQ(SafetyRow(formulas, "layer1").value("gradient").toDouble(), 4 / 27.5);
 }
 
