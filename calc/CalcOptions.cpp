@@ -18,12 +18,55 @@ constexpr unsigned kDamModes = kModeSingle | kModeSweep | kModeCurve | kModeMont
 constexpr unsigned kManyModes = kModeBatch | kModeSweep | kModeMonteCarlo;
 constexpr unsigned kAllModes = kDamModes | kModeBatch;
 constexpr unsigned kFemModes = kModeSingle | kModeBatch | kModeSweep;
+constexpr unsigned kSafetyModes = kModeSingle | kModeBatch | kModeSweep;
 constexpr int kMinPoints = 2, kMaxPoints = 100000;
 constexpr int kMinWindow = 100, kMaxWindow = 10000;
 // The help's texts state these ranges in words; a change of a limit must reach them.
 static_assert(studies::kMaxThreads == 256, "--threads' help says 1…256");
 static_assert(studies::kMaxMonteCarloSamples == 10'000'000, "--monte-carlo's help says 1…10000000");
 static_assert(kMaxPoints == 100000 && kMaxSweepValues == 100'000, "--points' and --sweep's help say 100000");
+static_assert(kMinSafetyFactor == 1 && kMaxSafetyFactor == 10, "--safety-factor's help says 1…10");
+static_assert(kMaxCriticalGradient == 10, "--critical-…'s help says up to 10");
+static_assert(kDefaultStructureClass == 1 && kMaxStructureClass == 4,
+              "--structure-class's help says 1…4, I by default");
+
+// The strength check's options per zone, in SoilZone order: the soil and the critical average gradient.
+struct ZoneOptionHelp {
+    const char *soil;
+    const char *critical;
+};
+constexpr ZoneOptionHelp kZoneOptionHelp[kSoilZoneCount] = {
+    {"грунт тела плотины: clay (глина), loam (суглинок), sandy-loam (супесь),\n"
+     "coarse-sand, medium-sand, fine-sand (песок крупный, средней крупности,\n"
+     "мелкий), gravel (гравий, галечник); по умолчанию — по коэффициенту фильтрации",
+     "критический средний градиент тела плотины вместо табличного, больше 0, до 10"},
+    {"грунт экрана (те же ключи, что у --soil-body)", "критический средний градиент экрана"},
+    {"грунт понура", "критический средний градиент понура"},
+    {"грунт зуба", "критический средний градиент зуба"},
+    {"грунт первого слоя основания (он же — грунт на выходе потока за плотиной)",
+     "критический средний градиент первого слоя основания"},
+    {"грунт второго слоя основания", "критический средний градиент второго слоя основания"},
+};
+
+// The zone whose option this is ("soil-screen" with prefix "soil-"), or nullopt.
+std::optional<std::size_t> ZoneOfOption(const std::string &name, const char *prefix) {
+    for (std::size_t z = 0; z < kSoilZoneCount; ++z)
+        if (name == prefix + std::string(SoilZoneKey(static_cast<SoilZone>(z)))) return z;
+    return std::nullopt;
+}
+
+// A critical gradient or a safety factor: a number within [low, high], `low` itself only when
+// `lowIncluded`; otherwise the Russian reason.
+std::optional<std::string> ReadBounded(const std::string &option, const std::string &text, double low, bool lowIncluded,
+                                       double high, const std::string &rule, double &into) {
+    std::string why;
+    const auto number = ReadNumber(text, why);
+    if (!number) return "значение --" + option + ": " + why;
+    if (!((lowIncluded ? *number >= low : *number > low) && *number <= high))
+        return "--" + option + " " + Quoted(text) + ": " + rule;
+    into = *number;
+    return std::nullopt;
+}
 
 const OptionEntry *FindOption(std::string_view name) {
     for (const OptionEntry &entry : CalcOptionTable())
@@ -146,6 +189,21 @@ const std::vector<OptionEntry> &CalcOptionTable() {
             {"fem-extent", "L", kFemModes, "fem",
              "протяженность основания перед сооружением и за ним, м (по умолчанию две\n"
              "ширины подошвы плотины, но не меньше четырех толщин основания)"},
+            {"safety", nullptr, kSafetyModes, nullptr,
+             "проверить фильтрационную прочность: средний градиент каждой зоны против\n"
+             "критического по нормам для оснований гидротехнических сооружений,\n"
+             "деленного на γn класса сооружения, и местный градиент на выходе потока\n"
+             "против (Gs − 1)(1 − n) грунта, деленного на коэффициент запаса; без --fem —\n"
+             "только средний градиент под плотиной по формулам (типы 3–7); для --batch\n"
+             "и --sweep — столбцы Safety…; «не обеспечена» не меняет код завершения"},
+            {"structure-class", "N", kSafetyModes, "safety",
+             "класс сооружения 1…4 (или I…IV; по умолчанию I, самый строгий):\n"
+             "γn = 1.25, 1.20, 1.15, 1.10"},
+            {"safety-factor", "K", kSafetyModes, "safety",
+             "коэффициент запаса против выпора на выходе потока, 1…10 (по умолчанию 3)"},
+            {"critical-heave", "I", kSafetyModes, "safety",
+             "критический градиент выпора на выходе вместо (Gs − 1)(1 − n) грунта,\n"
+             "больше 0, до 10"},
             {"out", "ФАЙЛ", kAllModes, nullptr,
              "записать вывод в файл, целиком или никак, а не на стандартный вывод;\n"
              "устройство или канал записывается напрямую"},
@@ -178,6 +236,19 @@ const std::vector<OptionEntry> &CalcOptionTable() {
             {"help", nullptr, kAllModes, nullptr, "эта справка"},
         };
         t.insert(t.end(), rest.begin(), rest.end());
+        // The zones' soils and critical values go after --safety's own options.
+        auto at = t.begin();
+        while (at->name != "critical-heave") ++at;
+        std::vector<OptionEntry> zones;
+        for (std::size_t z = 0; z < kSoilZoneCount; ++z) {
+            const std::string key = SoilZoneKey(static_cast<SoilZone>(z));
+            zones.push_back({"soil-" + key, "ГРУНТ", kSafetyModes, "safety", kZoneOptionHelp[z].soil});
+        }
+        for (std::size_t z = 0; z < kSoilZoneCount; ++z) {
+            const std::string key = SoilZoneKey(static_cast<SoilZone>(z));
+            zones.push_back({"critical-" + key, "I", kSafetyModes, "safety", kZoneOptionHelp[z].critical});
+        }
+        t.insert(at, zones.begin(), zones.end());
         return t;
     }();
     return table;
@@ -287,6 +358,34 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             if (!number) return "значение " + Dashed(entry) + ": " + why;
             if (!(*number > 0)) return "значение " + Dashed(entry) + " должно быть больше нуля";
             (n == "fem-size" ? o.femSettings.elementSize : o.femSettings.extent) = *number;
+        } else if (const auto zone = ZoneOfOption(n, "soil-")) {
+            const SoilClassRow *soil = FindSoilClass(v);
+            if (!soil) {
+                std::string keys;
+                for (const SoilClassRow &row : SoilClasses()) keys += std::string(keys.empty() ? "" : ", ") + row.key;
+                return Dashed(entry) + " " + Quoted(v) + ": неизвестный грунт; допустимы " + keys;
+            }
+            o.safetyChoice.soil[*zone] = soil->soil;
+        } else if (const auto criticalZone = ZoneOfOption(n, "critical-")) {
+            if (auto p = ReadBounded(n, v, 0, false, kMaxCriticalGradient,
+                                     "критический градиент задается числом больше 0 и не больше 10",
+                                     o.safetyChoice.criticalAverage[*criticalZone]))
+                return p;
+        } else if (n == "critical-heave") {
+            if (auto p = ReadBounded(n, v, 0, false, kMaxCriticalGradient,
+                                     "критический градиент задается числом больше 0 и не больше 10",
+                                     o.safetyChoice.criticalHeave))
+                return p;
+        } else if (n == "safety-factor") {
+            if (auto p = ReadBounded(n, v, kMinSafetyFactor, true, kMaxSafetyFactor,
+                                     "коэффициент запаса задается числом от 1 до 10", o.safetyChoice.safetyFactor))
+                return p;
+        } else if (n == "structure-class") {
+            int number = 0;
+            for (const StructureClassRow &row : StructureClasses())
+                if (v == row.roman || v == std::to_string(row.number)) number = row.number;
+            if (!number) return "--structure-class " + Quoted(v) + ": класс сооружения — 1, 2, 3, 4 или I, II, III, IV";
+            o.safetyChoice.structureClass = number;
         } else if (n == "threads") {
             const auto threads = ReadWhole(v, 1, studies::kMaxThreads);
             if (!threads)
@@ -332,6 +431,10 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
     o.json = given.count("json") > 0;
     o.asStored = given.count("as-stored") > 0;
     o.fem = given.count("fem") > 0;
+    o.safety = given.count("safety") > 0;
+    // A batch's rows have their own types: there a zone a row lacks is passed over.
+    if (o.safety && o.mode != kModeBatch)
+        if (auto missing = o.safetyChoice.ZoneMissing(o.dam.DamType)) return missing;
     return std::nullopt;
 }
 
@@ -344,6 +447,8 @@ std::string CalcHelpText() {
         "Использование:\n"
         "  tervin-calc [ПАРАМЕТРЫ] [--json] [--out ФАЙЛ] [--picture ФАЙЛ [--size ШxВ]]  одна плотина\n"
         "  tervin-calc [ПАРАМЕТРЫ] --fem [--fem-size H] [--fem-extent L] [--json]  с проверкой МКЭ\n"
+        "  tervin-calc [ПАРАМЕТРЫ] --safety [--soil-ЗОНА ГРУНТ] [--structure-class N] [--fem] [--json]\n"
+        "              фильтрационная прочность\n"
         "  tervin-calc --batch ФАЙЛ.csv [--as-stored] [--json] [--out ФАЙЛ]  варианты из файла CSV\n"
         "  tervin-calc [ПАРАМЕТРЫ] --sweep ИМЯ=ОТ:ДО:ШАГ [--json] [--out ФАЙЛ] изменение одного параметра\n"
         "  tervin-calc [ПАРАМЕТРЫ] --curve [--points N] [--json] [--out ФАЙЛ] координаты кривой депрессии\n"

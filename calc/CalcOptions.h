@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FemFigures.h"
+#include "SafetyChoice.h"
 #include "Sweep.h"
 #include "seepage/DamParams.h"
 
@@ -39,6 +40,8 @@ struct CalcOptions {
     SweepRange sweep;
     bool fem = false;
     FemSettings femSettings;
+    bool safety = false;  // the seepage strength check
+    SafetyChoice safetyChoice;
     int threads = 0;                    // 0: every core
     std::uint64_t monteCarlo = 0;       // samples of a Monte Carlo study
     std::string vary, exceed, samples;  // as given; read by the study

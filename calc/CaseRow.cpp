@@ -13,6 +13,7 @@ void RunCase(CaseRow &row, bool asStored) {
     row.computed = row.extentsKnown = false;
     row.res = SeepageResults{};
     row.fem.reset();
+    row.safety.reset();
     if (!row.inputsKnown) return;
     std::string message;
     switch (studies::RunDam(row.dam, row.res, asStored, message)) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FemFigures.h"
+#include "safety/SeepageStrength.h"
 #include "datafiles/DamCase.h"
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
@@ -20,8 +21,9 @@ struct CaseRow : DamCase {
     bool computed = false;  // the five results are known
     bool extentsKnown = false;
     SeepageResults res;
-    std::optional<FemFigures> fem;  // the finite element check, when it was asked for and run
-    std::string text;               // the row as output, made on the thread that computed it
+    std::optional<FemFigures> fem;        // the finite element check, when it was asked for and run
+    std::optional<StrengthCheck> safety;  // the strength check, when it was asked for and the dam computed
+    std::string text;                     // the row as output, made on the thread that computed it
 };
 
 // Computes the row's dam, if its cells were read, and records the outcome in the row (what it

@@ -46,7 +46,8 @@ std::vector<std::string> FemColumnNames() {
     std::vector<std::string> names;
     for (const FemCompared &c : kFemCompared) names.push_back(std::string("Fem") + c.name);
     for (const FemCompared &c : kFemCompared) names.push_back(std::string("Fem") + c.name + "DiffPercent");
-    names.insert(names.end(), {"FemNodes", "FemElements", "FemIterations", "FemMassBalanceError"});
+    for (const FemFigureName &f : kFemFigureNames)
+        if (f.csv) names.push_back(f.csv);
     return names;
 }
 
@@ -59,9 +60,7 @@ std::vector<std::string> FemCells(const SeepageResults &res, const FemFigures *f
         const double d = PercentDifference(fem->*c.fem, res.*c.closed);
         cells.push_back(std::isfinite(d) ? Number(d) : "");
     }
-    cells.push_back(std::to_string(fem->nodeCount));
-    cells.push_back(std::to_string(fem->elementCount));
-    cells.push_back(std::to_string(fem->iterations));
-    cells.push_back(Number(fem->massBalanceError));
+    for (const FemFigureName &f : kFemFigureNames)
+        if (f.csv) cells.push_back(f.real ? Number(fem->*f.real) : std::to_string(fem->*f.count));
     return cells;
 }

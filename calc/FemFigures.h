@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "seepage/Seepage.h"
+#include "seepage/SeepageGradients.h"
 
 // What --fem-size and --fem-extent ask for, m; 0 leaves the check's own default.
 struct FemSettings {
@@ -20,6 +21,38 @@ struct FemFigures {
     double elementSize = 0, domainLeft = 0, domainRight = 0, transition = 0, massBalanceError = 0;
     int nodeCount = 0, elementCount = 0, iterations = 0;
     std::vector<seepage::CurvePoint> phreatic;  // the line of pressure head 0, m
+    // The check's gradients for the strength check; `fromCheck` stays false while the check gives
+    // none, and the strength check then takes the formulas'.
+    SeepageGradients gradients;
+};
+
+// One figure of the check under the names the outputs give it: its JSON key, and its CSV column
+// where the batch has one (nullptr: JSON only). Exactly one of `real` and `count` is set. The
+// figures compared with the formulas have their CSV columns from kFemCompared.
+struct FemFigureName {
+    const char *json;
+    const char *csv;
+    double FemFigures::*real;
+    int FemFigures::*count;
+};
+
+// Every figure of the check, in the order the outputs list them.
+inline const FemFigureName kFemFigureNames[] = {
+    {"QBody", nullptr, &FemFigures::QBody, nullptr},
+    {"QFound", nullptr, &FemFigures::QFound, nullptr},
+    {"QTotal", nullptr, &FemFigures::QTotal, nullptr},
+    {"QIn", nullptr, &FemFigures::QIn, nullptr},
+    {"QOut", nullptr, &FemFigures::QOut, nullptr},
+    {"QSeepageFace", nullptr, &FemFigures::QSeepageFace, nullptr},
+    {"ExitHeight", nullptr, &FemFigures::ExitHeight, nullptr},
+    {"elementSize", nullptr, &FemFigures::elementSize, nullptr},
+    {"domainLeft", nullptr, &FemFigures::domainLeft, nullptr},
+    {"domainRight", nullptr, &FemFigures::domainRight, nullptr},
+    {"transition", nullptr, &FemFigures::transition, nullptr},
+    {"nodeCount", "FemNodes", nullptr, &FemFigures::nodeCount},
+    {"elementCount", "FemElements", nullptr, &FemFigures::elementCount},
+    {"iterations", "FemIterations", nullptr, &FemFigures::iterations},
+    {"massBalanceError", "FemMassBalanceError", &FemFigures::massBalanceError, nullptr},
 };
 
 // The error of a row's check that ran out of memory; the rows after it go on.

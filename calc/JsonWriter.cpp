@@ -6,42 +6,7 @@
 
 #include "platform/NumText.h"
 
-namespace {
-
-struct Figure {
-    const char *name;
-    double FemFigures::*member;
-};
-
-const Figure kFigures[] = {
-    {"QBody", &FemFigures::QBody},
-    {"QFound", &FemFigures::QFound},
-    {"QTotal", &FemFigures::QTotal},
-    {"QIn", &FemFigures::QIn},
-    {"QOut", &FemFigures::QOut},
-    {"QSeepageFace", &FemFigures::QSeepageFace},
-    {"ExitHeight", &FemFigures::ExitHeight},
-    {"elementSize", &FemFigures::elementSize},
-    {"domainLeft", &FemFigures::domainLeft},
-    {"domainRight", &FemFigures::domainRight},
-    {"transition", &FemFigures::transition},
-    {"massBalanceError", &FemFigures::massBalanceError},
-};
-
-struct Count {
-    const char *name;
-    int FemFigures::*member;
-};
-
-const Count kCounts[] = {
-    {"nodeCount", &FemFigures::nodeCount},
-    {"elementCount", &FemFigures::elementCount},
-    {"iterations", &FemFigures::iterations},
-};
-
-}  // namespace
-
-std::string JsonRow(const CaseRow &row, bool fem) {
+std::string JsonRow(const CaseRow &row, bool fem, bool safety) {
     std::string out = "{\"case\":" + std::to_string(row.number);
     out += ",\"type\":" + (row.inputsKnown ? std::to_string(DamTypeNumber(row.dam.DamType)) : std::string("null"));
     for (const InputField &in : kInputFields)
@@ -49,13 +14,14 @@ std::string JsonRow(const CaseRow &row, bool fem) {
     for (const ResultField &r : kResultFields)
         out += ",\"" + std::string(r.name) + "\":" + (ResultKnown(row, r) ? JsonNumber(row.res.*r.member) : "null");
     if (fem) out += ",\"fem\":" + (row.fem ? FemJson(row.res, *row.fem) : std::string("null"));
+    if (safety) out += ",\"safety\":" + (row.safety ? SafetyJson(*row.safety) : std::string("null"));
     const std::string plausibility = RowPlausibility(row);
     return out + ",\"status\":" + JsonString(row.status) +
            ",\"plausibility\":" + (plausibility.empty() ? std::string("null") : JsonString(plausibility)) + "}";
 }
 
 std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std::string &warning,
-                        const std::string &plausibility, const std::string &femJson) {
+                        const std::string &plausibility, const std::string &femJson, const std::string &safetyJson) {
     std::string out = "{";
     for (const ResultField &r : kResultFields) {
         if (out.size() > 1) out += ",";
@@ -64,14 +30,15 @@ std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std:
     if (!warning.empty()) out += ",\"warning\":" + JsonString(warning);
     out += ",\"plausibility\":" + (plausibility.empty() ? std::string("null") : JsonString(plausibility));
     if (!femJson.empty()) out += ",\"fem\":" + femJson;
+    if (!safetyJson.empty()) out += ",\"safety\":" + safetyJson;
     return out + "}\n";
 }
 
 std::string FemJson(const SeepageResults &res, const FemFigures &fem) {
     if (!fem.error.empty()) return "{\"error\":" + JsonString(fem.error) + "}";
     std::string out = "{";
-    for (const Figure &f : kFigures) out += JsonString(f.name) + ":" + JsonNumber(fem.*f.member) + ",";
-    for (const Count &c : kCounts) out += JsonString(c.name) + ":" + std::to_string(fem.*c.member) + ",";
+    for (const FemFigureName &f : kFemFigureNames)
+        out += JsonString(f.json) + ":" + (f.real ? JsonNumber(fem.*f.real) : std::to_string(fem.*f.count)) + ",";
     out += "\"differencePercent\":{";
     for (const FemCompared &c : kFemCompared)
         out += std::string(&c == kFemCompared ? "" : ",") + JsonString(c.name) + ":" +
@@ -80,6 +47,26 @@ std::string FemJson(const SeepageResults &res, const FemFigures &fem) {
     for (std::size_t i = 0; i < fem.phreatic.size(); ++i)
         out += std::string(i ? "," : "") + "{\"x\":" + JsonNumber(fem.phreatic[i].x) +
                ",\"y\":" + JsonNumber(fem.phreatic[i].y) + "}";
+    return out + "]}";
+}
+
+std::string SafetyJson(const StrengthCheck &check) {
+    std::string out =
+        "{\"source\":" + JsonString(check.fromCheck ? "fem" : "formulas") +
+        ",\"structureClass\":" + std::to_string(check.structureClass) +
+        ",\"reliability\":" + JsonNumber(check.reliability) + ",\"safetyFactor\":" + JsonNumber(check.safetyFactor) +
+        ",\"ensured\":" + (check.ok ? "true" : "false") + ",\"complete\":" + (check.complete ? "true" : "false") +
+        ",\"summary\":" + JsonString(check.summary) + ",\"rows\":[";
+    for (std::size_t i = 0; i < check.rows.size(); ++i) {
+        const StrengthRow &r = check.rows[i];
+        out += std::string(i ? "," : "") + "{\"key\":" + JsonString(r.key) + ",\"name\":" + JsonString(r.name) +
+               ",\"soil\":" + JsonString(SoilClassOf(r.soil).key) + ",\"gradient\":" + JsonNumber(r.gradient) +
+               ",\"critical\":" + JsonNumber(r.critical) + ",\"userCritical\":" + (r.userCritical ? "true" : "false") +
+               ",\"allowable\":" + JsonNumber(r.allowable) + ",\"margin\":" + JsonNumber(r.margin) +
+               ",\"ensured\":" + (r.known ? (r.ok ? "true" : "false") : "null") +
+               ",\"note\":" + (r.note.empty() ? std::string("null") : JsonString(r.note)) +
+               ",\"x\":" + (r.placed ? JsonNumber(r.at) : std::string("null")) + "}";
+    }
     return out + "]}";
 }
 

@@ -4,9 +4,11 @@
 #include "CsvWriter.h"
 #include "JsonWriter.h"
 
-std::string RowWriter::Begin() const { return json_ ? "[" : CsvRowsHeader(fem_); }
+std::string RowWriter::Begin() const { return json_ ? "[" : CsvRowsHeader(fem_, safety_); }
 
-std::string RowWriter::Body(const CaseRow &row) const { return json_ ? JsonRow(row, fem_) : CsvRow(row, fem_); }
+std::string RowWriter::Body(const CaseRow &row) const {
+    return json_ ? JsonRow(row, fem_, safety_) : CsvRow(row, fem_, safety_);
+}
 
 std::string RowWriter::Next(const std::string &body) {
     if (!json_) return body;

@@ -7,7 +7,7 @@
 
 class RowWriter {
 public:
-    explicit RowWriter(bool json, bool fem = false) : json_(json), fem_(fem) {}
+    explicit RowWriter(bool json, bool fem = false, bool safety = false) : json_(json), fem_(fem), safety_(safety) {}
     std::string Begin() const;
     std::string Row(const CaseRow &row) { return Next(Body(row)); }
     // A row's own text, without what joins it to the one before: made on any thread, in any order.
@@ -22,6 +22,7 @@ public:
 
 private:
     bool json_;
-    bool fem_;  // the finite element check's columns
+    bool fem_;     // the finite element check's columns
+    bool safety_;  // the strength check's columns
     bool first_ = true;
 };

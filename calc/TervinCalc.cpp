@@ -16,6 +16,7 @@
 #include "seepage/Plausibility.h"
 #include "datafiles/NumberArg.h"
 #include "RowWriter.h"
+#include "SafetyColumns.h"
 #include "StudyArgs.h"
 #include "datafiles/UserText.h"
 #include "platform/FileIn.h"
@@ -56,6 +57,13 @@ std::string HumanResults(const SeepageResults &res) {
     for (const ShownResult &item : kShownResults)
         out += std::string(item.caption) + "  " + numtext::FormatFixed(res.*item.member, 10, 3) + "\n";
     return out;
+}
+
+// The strength check of a computed dam, on the finite element check's gradients where it gave
+// them, else on the formulas'.
+StrengthCheck SafetyOf(const DamParams &dam, const FemFigures *fem, const SafetyChoice &choice) {
+    const bool checked = fem && fem->error.empty() && fem->gradients.fromCheck;
+    return CheckStrength(dam, checked ? fem->gradients : FormulaGradients(dam), choice.For(dam));
 }
 
 // Clears the pointer to rows begun on the output when the function that owns them is left.
@@ -349,17 +357,25 @@ private:
             if (!report_.Write(io_.report(o_.dam, res))) return ReportFailure();
         }
         const std::string plausibility = PlausibilityWarning(o_.dam, &res);
+        // The strength check does not change the status: "not ensured" is an answer, not a failure.
+        std::optional<StrengthCheck> safety;
         if (!o_.fem) {
-            Output().Write(o_.json ? ResultsJson(res, extentsKnown, warning, plausibility) : HumanResults(res));
+            if (o_.safety) safety = SafetyOf(o_.dam, nullptr, o_.safetyChoice);
+            Output().Write(o_.json ? ResultsJson(res, extentsKnown, warning, plausibility, {},
+                                                 safety ? SafetyJson(*safety) : std::string())
+                                   : HumanResults(res) + (safety ? SafetyHumanTable(*safety) : std::string()));
             if (!warning.empty()) io_.err.Write(warning + "\n");
             if (!plausibility.empty()) io_.err.Write(plausibility + "\n");
             return kCalcOk;
         }
         const FemFigures fem = io_.fem(o_.dam, o_.femSettings);
+        if (o_.safety) safety = SafetyOf(o_.dam, &fem, o_.safetyChoice);
         if (o_.json)
-            Output().Write(ResultsJson(res, extentsKnown, warning, plausibility, FemJson(res, fem)));
+            Output().Write(ResultsJson(res, extentsKnown, warning, plausibility, FemJson(res, fem),
+                                       safety ? SafetyJson(*safety) : std::string()));
         else
-            Output().Write(HumanResults(res) + (fem.error.empty() ? FemHumanTable(res, fem) : std::string()));
+            Output().Write(HumanResults(res) + (fem.error.empty() ? FemHumanTable(res, fem) : std::string()) +
+                           (safety ? SafetyHumanTable(*safety, true) : std::string()));
         if (!warning.empty()) io_.err.Write(warning + "\n");
         if (!plausibility.empty()) io_.err.Write(plausibility + "\n");
         if (fem.error.empty()) return kCalcOk;
@@ -393,17 +409,22 @@ private:
 
     // Computes one row, with its finite element check when asked; runs on any thread.
     // `fem` is null when no check was asked for.
-    static void ComputeRow(CaseRow &row, bool asStored, const FemFn *fem, const FemSettings &femSettings) {
+    // `safety` is null when no strength check was asked for.
+    static void ComputeRow(CaseRow &row, bool asStored, const FemFn *fem, const FemSettings &femSettings,
+                           const SafetyChoice *safety) {
         RunCase(row, asStored);
-        if (!fem || !row.computed) return;
-        try {
-            row.fem = (*fem)(row.dam, femSettings);
-        } catch (const std::bad_alloc &) {
-            // The check's memory is all freed by now: this row says so and the rest go on.
-            row.fem = FemFigures{};
-            row.fem->error = kFemNoMemory;
+        if (!row.computed) return;
+        if (fem) {
+            try {
+                row.fem = (*fem)(row.dam, femSettings);
+            } catch (const std::bad_alloc &) {
+                // The check's memory is all freed by now: this row says so and the rest go on.
+                row.fem = FemFigures{};
+                row.fem->error = kFemNoMemory;
+            }
+            if (!row.fem->error.empty()) row.status += (row.status.empty() ? "" : "; ") + row.fem->error;
         }
-        if (!row.fem->error.empty()) row.status += (row.status.empty() ? "" : "; ") + row.fem->error;
+        if (safety) row.safety = SafetyOf(row.dam, row.fem ? &*row.fem : nullptr, *safety);
     }
 
     // Writes one computed row; false when the output has failed and the run must stop.
@@ -456,7 +477,7 @@ private:
         CsvReader csv(source);
         CaseReader cases(csv);
         if (auto p = cases.ReadHeader()) return in.Failed() ? unreadable("прочитать") : problem(*p);
-        RowWriter writer(o_.json, o_.fem);
+        RowWriter writer(o_.json, o_.fem, o_.safety);
         Output().Write(writer.Begin());
         openRows_ = &writer;
         // The writer goes with this function, however it is left (an exception too).
@@ -466,13 +487,14 @@ private:
         const bool asStored = o_.asStored;
         const FemFn *fem = o_.fem ? &io_.fem : nullptr;
         const FemSettings femSettings = o_.femSettings;
+        const SafetyChoice *safety = o_.safety ? &o_.safetyChoice : nullptr;
         const bool written = studies::OrderedStream<CaseRow>(
             [&cases](CaseRow &row) {
                 row = CaseRow{};  // what a reused row computed before goes
                 return cases.Next(row);
             },
-            [asStored, fem, femSettings, &writer](CaseRow &row) {
-                ComputeRow(row, asStored, fem, femSettings);
+            [asStored, fem, femSettings, safety, &writer](CaseRow &row) {
+                ComputeRow(row, asStored, fem, femSettings, safety);
                 row.text = writer.Body(row);
             },
             [&](studies::StreamItem<CaseRow> &item) {
@@ -491,7 +513,7 @@ private:
     }
 
     int Sweep() {
-        RowWriter writer(o_.json, o_.fem);
+        RowWriter writer(o_.json, o_.fem, o_.safety);
         Output().Write(writer.Begin());
         openRows_ = &writer;
         // The writer goes with this function, however it is left (an exception too).
@@ -503,7 +525,8 @@ private:
             row.number = static_cast<std::int64_t>(i + 1);
             row.dam = o_.dam;
             row.dam.*o_.sweep.field->member = o_.sweep.Value(i);
-            ComputeRow(row, o_.asStored, o_.fem ? &io_.fem : nullptr, o_.femSettings);
+            ComputeRow(row, o_.asStored, o_.fem ? &io_.fem : nullptr, o_.femSettings,
+                       o_.safety ? &o_.safetyChoice : nullptr);
             row.text = writer.Body(row);
             return row;
         };

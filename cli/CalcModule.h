@@ -25,7 +25,8 @@ struct CalcModule {
     FemFigures (*fem)(const DamParams &dam, const FemSettings &settings);
 };
 
-inline constexpr int kCalcModuleVersion = 1;
+// 2: FemFigures carries the check's gradients for the strength check.
+inline constexpr int kCalcModuleVersion = 2;
 // The module's file, next to the executable in the build tree and under LIBDIR/tervin when installed.
 inline constexpr const char *kCalcModuleFile = "libtervin-calc-module.so";
 inline constexpr const char *kCalcModuleEntry = "TervinCalcModule";
