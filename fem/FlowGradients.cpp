@@ -46,7 +46,21 @@ std::vector<ExitEdgeGradient> ExitGradientProfile(const SeepageField &r) {
         if (mid.x > reach) continue;
         const SectionPoint g = FieldGradient(mesh, mesh.triangles[e.triangle], r.head);
         const bool ground = std::fabs(p.y) <= eps && std::fabs(q.y) <= eps && mid.x >= r.downToeX - eps;
-        out.push_back({mid, std::hypot(g.x, g.y), -g.y, ground});
+        out.push_back({mid, std::hypot(g.x, g.y), -g.y, ground, std::hypot(q.x - p.x, q.y - p.y)});
+    }
+    // Each edge's own values, then the means over the window around it on its own part of the
+    // boundary, weighted by the edges' lengths.
+    const std::vector<ExitEdgeGradient> own = out;
+    const double half = kExitAverageShare * r.damHeight / 2;
+    for (ExitEdgeGradient &g : out) {
+        double sum = 0, vertical = 0, length = 0;
+        for (const ExitEdgeGradient &o : own) {
+            if (o.ground != g.ground || std::hypot(o.at.x - g.at.x, o.at.y - g.at.y) > half) continue;
+            sum += o.gradient * o.length;
+            vertical += o.vertical * o.length;
+            length += o.length;
+        }
+        if (length > 0) g.gradient = sum / length, g.vertical = vertical / length;
     }
     std::sort(out.begin(), out.end(), [](const ExitEdgeGradient &a, const ExitEdgeGradient &b) {
         return a.at.x != b.at.x ? a.at.x < b.at.x : a.at.y < b.at.y;

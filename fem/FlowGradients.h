@@ -9,15 +9,26 @@
 
 namespace fem {
 
-// The gradient on one edge of the boundary where water leaves the domain: the head's gradient in
-// the triangle the edge belongs to (linear triangles: constant over it), placed at the edge's
-// middle. The exit gradient is its length; the vertical gradient is its upward part, −∂h/∂y.
+// The gradient on one edge of the boundary where water leaves the domain, placed at the edge's
+// middle: the head's gradient in the triangle the edge belongs to (constant over a linear
+// triangle), averaged over the edges of the same part of the boundary (the face of the dam or the
+// ground) whose middles lie within kExitAverageShare · damHeight / 2 of this one's, weighted by
+// their lengths. Where the seepage face meets the tailwater and at the downstream toe the soil's
+// outline turns inwards and the exact gradient grows without bound towards the corner, so a
+// single edge's value grows as the mesh is refined; the mean over a fixed length does not.
+// The exit gradient is its length; the vertical gradient is its upward part, −∂h/∂y.
 struct ExitEdgeGradient {
     SectionPoint at{};
     double gradient = 0;  // dimensionless
     double vertical = 0;  // dimensionless, positive where the water rises
     bool ground = false;  // on the ground downstream of the toe (else on the face of the dam)
+    double length = 0;    // the edge's, m
 };
+
+// The length the exit gradient is averaged over, against the dam's height: the default element
+// size (kDefaultDivisions elements over the height), so that the default mesh gives about each
+// edge's own value.
+inline constexpr double kExitAverageShare = 0.1;
 
 // Every edge where water leaves: the wet seepage face and the boundary held at the tailwater's
 // head (the downstream slope under it and the downstream ground), whose middle lies at most

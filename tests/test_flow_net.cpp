@@ -289,3 +289,20 @@ TEST(FlowGradients, DefaultDamsHaveTheirZonesAndPeaks) {
 }
 
 }  // namespace
+
+namespace {
+
+// At the downstream toe the soil's outline turns inwards and the exact gradient is unbounded: a
+// single edge's value there rises as the mesh is refined, the mean over a fixed length settles.
+TEST(FlowGradients, HeaveAtTheToeSettlesAsTheMeshIsRefined) {
+    const DamParams dam = AcceptedDam(3);
+    fem::FemOptions finer;
+    finer.elementSize = dam.DamHeight / 20;
+    const SeepageGradients coarse = fem::SeepageGradientsOf(Checked(3));
+    const SeepageGradients fine = fem::SeepageGradientsOf(fem::CheckSection(dam, finer));
+    ASSERT_TRUE(coarse.heave.found && fine.heave.found);
+    EXPECT_NEAR(fine.heave.gradient / coarse.heave.gradient, 1, 0.05);
+    EXPECT_NEAR(fine.heave.at.x, coarse.heave.at.x, dam.DamHeight / 10);
+}
+
+}  // namespace
