@@ -141,10 +141,11 @@ FemOverlay FemOverlayOf(const FemResult &result);
 
 // The result as the flow net and the gradients read it; valid while `result` lives.
 inline SeepageField FieldOf(const FemResult &result) {
-    return {result.mesh,       result.head,    result.nodeInflow, result.elementK,
-            result.conditions, result.faceWet, result.upLevel,    result.downLevel,
-            result.downToeX,   result.damHeight};
+    return {result.mesh,    result.head,    result.nodeInflow, result.elementK, result.conditions,
+            result.faceWet, result.upLevel, result.downLevel,  result.downToeX, result.damHeight};
 }
+// A view of a temporary would outlive it.
+SeepageField FieldOf(FemResult &&) = delete;
 
 // The check's seepage gradients (SeepageGradientsOf on FieldOf(result)).
 SeepageGradients SeepageGradientsOf(const FemResult &result);

@@ -38,7 +38,8 @@ inline TriangleGradients GradientsOf(const FemMesh &mesh, const std::array<int, 
 inline SectionPoint FieldGradient(const FemMesh &mesh, const std::array<int, 3> &t, const std::vector<double> &field) {
     const TriangleGradients g = GradientsOf(mesh, t);
     const double f0 = field[t[0]], f1 = field[t[1]], f2 = field[t[2]];
-    return {(g.b[0] * f0 + g.b[1] * f1 + g.b[2] * f2) / (2 * g.area), (g.c[0] * f0 + g.c[1] * f1 + g.c[2] * f2) / (2 * g.area)};
+    return {(g.b[0] * f0 + g.b[1] * f1 + g.b[2] * f2) / (2 * g.area),
+            (g.c[0] * f0 + g.c[1] * f1 + g.c[2] * f2) / (2 * g.area)};
 }
 
 }  // namespace fem

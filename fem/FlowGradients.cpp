@@ -15,7 +15,6 @@ bool Leaves(const SeepageField &r, int node) {
     return c.kind == NodeKind::Head && c.head == r.downLevel;
 }
 
-
 }  // namespace
 
 SoilZone SoilZoneOf(Zone zone) {
@@ -60,7 +59,10 @@ std::vector<ExitEdgeGradient> ExitGradientProfile(const SeepageField &r) {
             vertical += o.vertical * o.length;
             length += o.length;
         }
-        if (length > 0) g.gradient = sum / length, g.vertical = vertical / length;
+        if (length > 0) {
+            g.gradient = sum / length;
+            g.vertical = vertical / length;
+        }
     }
     std::sort(out.begin(), out.end(), [](const ExitEdgeGradient &a, const ExitEdgeGradient &b) {
         return a.at.x != b.at.x ? a.at.x < b.at.x : a.at.y < b.at.y;

@@ -29,9 +29,8 @@ std::vector<BoundaryEdge> BoundaryEdgesOf(const FemMesh &mesh) {
     for (const auto &[key, u] : uses)
         if (u.count == 1) out.push_back(u.edge);
     // The map's order depends on the library: sorted, the result is the same everywhere.
-    std::sort(out.begin(), out.end(), [](const BoundaryEdge &p, const BoundaryEdge &q) {
-        return p.a != q.a ? p.a < q.a : p.b < q.b;
-    });
+    std::sort(out.begin(), out.end(),
+              [](const BoundaryEdge &p, const BoundaryEdge &q) { return p.a != q.a ? p.a < q.a : p.b < q.b; });
     return out;
 }
 

@@ -15,7 +15,7 @@ struct SeepageField {
     const std::vector<double> &nodeInflow;  // flow into the domain at each held node, m³/day per metre
     const std::vector<double> &elementK;    // each triangle's permeability in these heads (k·kr), m/day
     const std::vector<NodeCondition> &conditions;
-    const std::vector<bool> &faceWet;  // seepage-face node held at head = elevation
+    const std::vector<bool> &faceWet;   // seepage-face node held at head = elevation
     double upLevel = 0, downLevel = 0;  // headwater and tailwater heads, m
     // Where the downstream ground begins and the height the reach of the exit gradient is
     // measured in (kExitReachHeights of it beyond the toe), m.

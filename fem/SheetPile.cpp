@@ -74,8 +74,9 @@ SeepageField FieldOf(const SheetPileSolution &s, const SheetPileCase &c) {
 double SheetPileExitGradient(const SheetPileCase &c, double x) {
     const double pi = std::numbers::pi, t = c.layer, d = c.depth;
     const double m = std::sin(pi * d / (2 * t));
-    return pi * c.head / (2 * std::numbers::sqrt2 * t * std::comp_ellint_1(m) *
-                          std::sqrt(std::cosh(pi * x / t) - std::cos(pi * d / t)));
+    return pi * c.head /
+           (2 * std::numbers::sqrt2 * t * std::comp_ellint_1(m) *
+            std::sqrt(std::cosh(pi * x / t) - std::cos(pi * d / t)));
 }
 
 double SheetPileExitGradientDeep(const SheetPileCase &c, double x) {

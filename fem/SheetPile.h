@@ -38,6 +38,7 @@ SheetPileSolution SolveSheetPile(const SheetPileCase &c);
 
 // The solution as the flow net and the gradients read it; valid while `s` lives.
 SeepageField FieldOf(const SheetPileSolution &s, const SheetPileCase &c);
+SeepageField FieldOf(SheetPileSolution &&, const SheetPileCase &) = delete;
 
 // The exact answers for a pile of no thickness, by conformal mapping: ζ = cosh(πz/T) takes the
 // half-layer downstream of the pile onto a half-plane, where the Schwarz–Christoffel integral

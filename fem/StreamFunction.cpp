@@ -24,7 +24,8 @@ bool Held(const SeepageField &r, int node) {
 }
 
 // ψ at the loop's nodes (each edge's a) from the nodal flows, 0 at the start node.
-void WalkLoop(const SeepageField &r, std::vector<BoundaryEdge> loop, std::vector<double> &psi, std::vector<bool> &fixed) {
+void WalkLoop(const SeepageField &r, std::vector<BoundaryEdge> loop, std::vector<double> &psi,
+              std::vector<bool> &fixed) {
     const int m = static_cast<int>(loop.size());
     const FemMesh &mesh = r.mesh;
     std::vector<bool> carries(m);
@@ -36,7 +37,10 @@ void WalkLoop(const SeepageField &r, std::vector<BoundaryEdge> loop, std::vector
         const int prev = (k + m - 1) % m;
         if (carries[k] || carries[prev] || r.nodeInflow[loop[k].a] != 0) continue;
         const SectionPoint &p = mesh.nodes[loop[k].a], &s = mesh.nodes[loop[start].a];
-        if (!found || p.y < s.y || (p.y == s.y && p.x < s.x)) start = k, found = true;
+        if (!found || p.y < s.y || (p.y == s.y && p.x < s.x)) {
+            start = k;
+            found = true;
+        }
     }
     std::rotate(loop.begin(), loop.begin() + start, loop.end());
     std::rotate(carries.begin(), carries.begin() + start, carries.end());
@@ -55,7 +59,10 @@ void WalkLoop(const SeepageField &r, std::vector<BoundaryEdge> loop, std::vector
     // What enters and what leaves differ by the solver's rounding: it is spread over the edges in
     // proportion to what they carry, so that the walk comes back to its start.
     double sum = 0, magnitude = 0;
-    for (double f : flow) sum += f, magnitude += std::fabs(f);
+    for (double f : flow) {
+        sum += f;
+        magnitude += std::fabs(f);
+    }
     if (magnitude > 0)
         for (double &f : flow) f -= sum * std::fabs(f) / magnitude;
     double running = 0;
@@ -72,6 +79,9 @@ std::vector<double> StreamFunction(const SeepageField &r) {
     const FemMesh &mesh = r.mesh;
     const int n = static_cast<int>(mesh.nodes.size());
     if (!Complete(r)) return {};
+    // The conjugate problem's conductivity is 1/k: a triangle without permeability has none.
+    for (double k : r.elementK)
+        if (!(k > 0 && std::isfinite(k))) return {};
     std::vector<double> psi(n, 0.0);
     std::vector<bool> fixed(n, false);
     for (const std::vector<BoundaryEdge> &loop : BoundaryLoops(mesh)) WalkLoop(r, loop, psi, fixed);
@@ -148,7 +158,8 @@ FlowNet FlowNetOf(const SeepageField &r, int divisions) {
     const double top = net.discharge * (1 - 1e-9);
     for (int j = 1; j * net.channelDischarge < top; ++j) {
         const double value = j * net.channelDischarge;
-        for (Polyline &line : IsoLines(mesh, net.psi, value, &pressure)) net.flowLines.push_back({value, std::move(line)});
+        for (Polyline &line : IsoLines(mesh, net.psi, value, &pressure))
+            net.flowLines.push_back({value, std::move(line)});
     }
     return net;
 }

@@ -26,4 +26,15 @@ double FieldAt(const FemMesh &mesh, int triangle, const std::vector<double> &fie
 double DischargeAcross(const FemMesh &mesh, const std::vector<double> &head, const std::vector<double> &elementK,
                        double x, double yLow, double yHigh);
 
+// Where `field` first reaches `level` going up the line x, m, or NaN when it does not.
+double FirstCrossing(const FemMesh &mesh, const std::vector<double> &field, double x, double level);
+
+// The flow net's mass balance on the line x: the discharge of each full channel between the flow
+// lines ψ = j·step (j = 1, 2, … below ψ's largest value `top`; the first channel from the bottom of
+// the line), counted with DischargeAcross from the heads alone, bottom to top. It ends at the
+// first line that does not cross x (one that leaves through the seepage face before it).
+std::vector<double> ChannelDischarges(const FemMesh &mesh, const std::vector<double> &head,
+                                      const std::vector<double> &elementK, const std::vector<double> &psi, double x,
+                                      double step, double top);
+
 }  // namespace fem

@@ -33,16 +33,6 @@ double CutX(int type) {
     return (g.crestUpX + g.crestDownX) / 2 + 0.013 * AcceptedDam(type).DamHeight;
 }
 
-// Where `field` first reaches `level` going up the cut, or NaN.
-double CrossingOnCut(const fem::FemMesh &mesh, const std::vector<double> &field, double x, double level) {
-    for (const fem::CutPiece &c : fem::VerticalCut(mesh, x)) {
-        const double f0 = fem::FieldAt(mesh, c.triangle, field, x, c.y0);
-        const double f1 = fem::FieldAt(mesh, c.triangle, field, x, c.y1);
-        if ((f0 - level) * (f1 - level) <= 0 && f0 != f1) return c.y0 + (level - f0) / (f1 - f0) * (c.y1 - c.y0);
-    }
-    return std::nan("");
-}
-
 // Counted across the cut from the heads alone, the discharge between neighbouring flow lines
 // (and between the base and the first line) is the step of the stream function between them.
 TEST(FlowNet, ChannelsCarryEqualDischargeAcrossACut) {
@@ -52,20 +42,11 @@ TEST(FlowNet, ChannelsCarryEqualDischargeAcrossACut) {
         const fem::FlowNet net = fem::FlowNetOf(fem::FieldOf(r), fem::kOverlayDivisions);
         ASSERT_FALSE(net.psi.empty());
         ASSERT_GT(net.channelDischarge, 0);
-        const double x = CutX(type);
-        const std::vector<fem::CutPiece> cut = fem::VerticalCut(r.mesh, x);
-        ASSERT_FALSE(cut.empty());
-        double below = cut.front().y0;
-        int channels = 0;
-        for (int j = 1; j * net.channelDischarge < net.discharge * (1 - 1e-9); ++j) {
-            const double y = CrossingOnCut(r.mesh, net.psi, x, j * net.channelDischarge);
-            if (std::isnan(y)) break;  // the line leaves through the seepage face before the cut
-            const double q = fem::DischargeAcross(r.mesh, r.head, r.elementK, x, below, y);
-            EXPECT_NEAR(q / net.channelDischarge, 1, 0.01) << "channel " << j;
-            below = y;
-            ++channels;
-        }
-        EXPECT_GE(channels, 1);
+        const std::vector<double> channels = fem::ChannelDischarges(r.mesh, r.head, r.elementK, net.psi, CutX(type),
+                                                                    net.channelDischarge, net.discharge);
+        for (std::size_t j = 0; j < channels.size(); ++j)
+            EXPECT_NEAR(channels[j] / net.channelDischarge, 1, 0.01) << "channel " << j + 1;
+        EXPECT_GE(channels.size(), 1u);
     }
 }
 
@@ -83,7 +64,7 @@ TEST(FlowNet, HomogeneousDamPassesTheClassicCheck) {
 
     const double x = CutX(1);
     int crossing = 0;
-    while (!std::isnan(CrossingOnCut(r.mesh, net.psi, x, (crossing + 1) * net.channelDischarge))) ++crossing;
+    while (!std::isnan(fem::FirstCrossing(r.mesh, net.psi, x, (crossing + 1) * net.channelDischarge))) ++crossing;
     const fem::CutPiece &top = fem::VerticalCut(r.mesh, x).back();
     const double last = fem::FieldAt(r.mesh, top.triangle, net.psi, x, top.y1) - crossing * net.channelDischarge;
     const double nf = crossing + last / net.channelDischarge;

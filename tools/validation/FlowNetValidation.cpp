@@ -66,12 +66,13 @@ void SheetPile(Text &page, const QDir &out) {
     deep.depth = 2;
     deep.layer = 40;
     deep.length = 120;
-    const Case cases[] = {{QStringLiteral("слой T = 20 м, шпунт d = 5 м (точное решение для слоя)"), layer,
-                           fem::SheetPileExitGradient},
-                          {QStringLiteral("слой T = 40 м, шпунт d = 2 м (формула для бесконечной глубины)"), deep,
-                           fem::SheetPileExitGradientDeep}};
-    page.Line(QStringLiteral("### Таблица 10. Одиночный шпунт в водопроницаемом слое: выходной градиент на дне нижнего "
-                             "бьефа (H = 1 м, k = 1 м/сут)"));
+    const Case cases[] = {
+        {QStringLiteral("слой T = 20 м, шпунт d = 5 м (точное решение для слоя)"), layer, fem::SheetPileExitGradient},
+        {QStringLiteral("слой T = 40 м, шпунт d = 2 м (формула для бесконечной глубины)"), deep,
+         fem::SheetPileExitGradientDeep}};
+    page.Line(
+        QStringLiteral("### Таблица 10. Одиночный шпунт в водопроницаемом слое: выходной градиент на дне нижнего "
+                       "бьефа (H = 1 м, k = 1 м/сут)"));
     page.Line();
     page.Line(QStringLiteral("| Случай | Узлов | x/d | x, м | i МКЭ | i точное | Разница, % |"));
     page.Line(QStringLiteral("|---|---:|---:|---:|---:|---:|---:|"));
@@ -93,11 +94,13 @@ void SheetPile(Text &page, const QDir &out) {
                           .arg(Fixed(g.at.x / c.pile.depth, 3), Fixed(g.at.x, 3), Fixed(g.gradient, 5), Fixed(e, 5),
                                Percent(g.gradient, e)));
         }
-        page.Line(QStringLiteral("| %1 | | вдоль дна до 2d | | | | наибольшая %2 |").arg(c.name, Fixed(100 * worst, 2)));
-        discharge.push_back(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
-                                .arg(c.name)
-                                .arg(Fixed(s.QIn, 5), Fixed(s.QOut, 5), QString::number(std::fabs(s.QIn - s.QOut) / s.QIn, 'e', 1),
-                                     Fixed(fem::SheetPileDischarge(c.pile), 5), Percent(s.QIn, fem::SheetPileDischarge(c.pile))));
+        page.Line(
+            QStringLiteral("| %1 | | вдоль дна до 2d | | | | наибольшая %2 |").arg(c.name, Fixed(100 * worst, 2)));
+        discharge.push_back(
+            QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
+                .arg(c.name)
+                .arg(Fixed(s.QIn, 5), Fixed(s.QOut, 5), QString::number(std::fabs(s.QIn - s.QOut) / s.QIn, 'e', 1),
+                     Fixed(fem::SheetPileDischarge(c.pile), 5), Percent(s.QIn, fem::SheetPileDischarge(c.pile))));
         if (c.exact == fem::SheetPileExitGradient) {
             for (const fem::ExitEdgeGradient &g : profile) fine.push_back({g.at.x / c.pile.depth, g.gradient});
             for (int i = 0; i <= 100; ++i) {
@@ -108,7 +111,8 @@ void SheetPile(Text &page, const QDir &out) {
         }
     }
     page.Line();
-    page.Line(QStringLiteral("### Таблица 11. Шпунт: расход и баланс (q = k·H·K(m′)/(2K(m)) для слоя конечной мощности)"));
+    page.Line(
+        QStringLiteral("### Таблица 11. Шпунт: расход и баланс (q = k·H·K(m′)/(2K(m)) для слоя конечной мощности)"));
     page.Line();
     page.Line(QStringLiteral("| Случай | Q втекает | Q вытекает | Небаланс | Q точное | Разница, % |"));
     page.Line(QStringLiteral("|---|---:|---:|---:|---:|---:|"));
@@ -135,21 +139,12 @@ void SheetPile(Text &page, const QDir &out) {
     plot.Save(out.filePath(QStringLiteral("sheet_pile_exit.png")));
 }
 
-// Where `field` first reaches `level` going up the line x, or NaN.
-double Crossing(const fem::FemMesh &mesh, const std::vector<double> &field, double x, double level) {
-    for (const fem::CutPiece &c : fem::VerticalCut(mesh, x)) {
-        const double f0 = fem::FieldAt(mesh, c.triangle, field, x, c.y0);
-        const double f1 = fem::FieldAt(mesh, c.triangle, field, x, c.y1);
-        if ((f0 - level) * (f1 - level) <= 0 && f0 != f1) return c.y0 + (level - f0) / (f1 - f0) * (c.y1 - c.y0);
-    }
-    return std::nan("");
-}
-
 // The flow net drawn at true scale: equipotentials, flow lines, the phreatic line.
 void DrawNet(const DamParams &dam, const fem::FemResult &r, const fem::FlowNet &net, const QString &title,
              const QString &path) {
     const SectionGeometry g = SectionGeometryOf(dam);
-    const double x0 = g.screenToeX - 0.1 * (g.downToeX - g.screenToeX), x1 = g.downToeX + 0.1 * (g.downToeX - g.screenToeX);
+    const double x0 = g.screenToeX - 0.1 * (g.downToeX - g.screenToeX),
+                 x1 = g.downToeX + 0.1 * (g.downToeX - g.screenToeX);
     const double y0 = std::max(r.domainBottom, -dam.DamHeight), y1 = 1.05 * dam.DamHeight;
     Plot plot(1400, x0, x1, y0, y1, true, 0, 1, 0);
     plot.Title(title);
@@ -183,11 +178,13 @@ void DrawNet(const DamParams &dam, const fem::FemResult &r, const fem::FlowNet &
 }
 
 void Nets(Text &page, const QDir &out) {
-    page.Line(QStringLiteral("### Таблица 12. Сетка движения семи плотин с исходными данными формы: проверка k·H·Nf/Nd и "
-                             "расход по лентам в сечении по середине гребня"));
+    page.Line(
+        QStringLiteral("### Таблица 12. Сетка движения семи плотин с исходными данными формы: проверка k·H·Nf/Nd и "
+                       "расход по лентам в сечении по середине гребня"));
     page.Line();
-    page.Line(QStringLiteral("| Тип | Nd | ΔH, м | Квадраты | Δq, м³/сут | Nf в сечении | Qобщ МКЭ | k·H·Nf/Nd | Разница, % | "
-                             "Полных лент в сечении | Расход лент: наибольшее отклонение от Δq, % |"));
+    page.Line(QStringLiteral(
+        "| Тип | Nd | ΔH, м | Квадраты | Δq, м³/сут | Nf в сечении | Qобщ МКЭ | k·H·Nf/Nd | Разница, % | "
+        "Полных лент в сечении | Расход лент: наибольшее отклонение от Δq, % |"));
     page.Line(QStringLiteral("|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|"));
     for (int type = 1; type <= kDamTypeCount; ++type) {
         const DamParams dam = DefaultDam(type);
@@ -197,26 +194,23 @@ void Nets(Text &page, const QDir &out) {
         const SectionGeometry g = SectionGeometryOf(dam);
         // Off the mesh's own cut through the crest, so that the line crosses triangles.
         const double x = (g.crestUpX + g.crestDownX) / 2 + 0.013 * dam.DamHeight;
-        double below = fem::VerticalCut(r.mesh, x).front().y0, worst = 0;
-        int counted = 0;
-        for (int j = 1; j * net.channelDischarge < net.discharge * (1 - 1e-9); ++j) {
-            const double y = Crossing(r.mesh, net.psi, x, j * net.channelDischarge);
-            if (std::isnan(y)) break;
-            const double q = fem::DischargeAcross(r.mesh, r.head, r.elementK, x, below, y);
-            worst = std::max(worst, std::fabs(q / net.channelDischarge - 1));
-            below = y;
-            ++counted;
-        }
+        const std::vector<double> channels =
+            fem::ChannelDischarges(r.mesh, r.head, r.elementK, net.psi, x, net.channelDischarge, net.discharge);
+        double worst = 0;
+        for (double q : channels) worst = std::max(worst, std::fabs(q / net.channelDischarge - 1));
+        const int counted = static_cast<int>(channels.size());
         // Nf counted on the cut: the lines that cross it and the last channel's fraction up to its top.
         const fem::CutPiece &top = fem::VerticalCut(r.mesh, x).back();
-        const double nf = counted + (fem::FieldAt(r.mesh, top.triangle, net.psi, x, top.y1) -
-                                     counted * net.channelDischarge) / net.channelDischarge;
+        const double nf =
+            counted + (fem::FieldAt(r.mesh, top.triangle, net.psi, x, top.y1) - counted * net.channelDischarge) /
+                          net.channelDischarge;
         const double k = net.channelDischarge / net.headStep;
         const double classic = k * (dam.UpLevel - dam.DownLevel) * nf / net.drops;
         page.Line(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |")
                       .arg(type)
                       .arg(net.drops)
-                      .arg(Fixed(net.headStep, 2), squares ? QStringLiteral("да") : QStringLiteral("нет, 5 равных лент"),
+                      .arg(Fixed(net.headStep, 2),
+                           squares ? QStringLiteral("да") : QStringLiteral("нет, 5 равных лент"),
                            Fixed(net.channelDischarge, 4), Fixed(nf, 3), Fixed(r.QTotal, 4),
                            squares ? Fixed(classic, 4) : QStringLiteral("—"),
                            squares ? Percent(classic, r.QTotal) : QStringLiteral("—"))
@@ -245,8 +239,9 @@ QString ZoneName(SoilZone z) {
 void Gradients(Text &page) {
     page.Line(QStringLiteral("### Таблица 13. Градиенты напора семи плотин с исходными данными формы (МКЭ)"));
     page.Line();
-    page.Line(QStringLiteral("| Тип | Выходной i | где: x, y, м | Выходной i при H/20 | Вертикальный i за низовой подошвой | "
-                             "где: x, м | Вертикальный i при H/20 | Средние градиенты зон: i (ΔH, м / L, м) |"));
+    page.Line(
+        QStringLiteral("| Тип | Выходной i | где: x, y, м | Выходной i при H/20 | Вертикальный i за низовой подошвой | "
+                       "где: x, м | Вертикальный i при H/20 | Средние градиенты зон: i (ΔH, м / L, м) |"));
     page.Line(QStringLiteral("|---:|---:|---|---:|---:|---|---:|---|"));
     for (int type = 1; type <= kDamTypeCount; ++type) {
         const DamParams dam = DefaultDam(type);
@@ -264,8 +259,9 @@ void Gradients(Text &page) {
         const QString none = QStringLiteral("—");
         page.Line(QStringLiteral("| %1 | %2 | %3; %4 | %5 | %6 | %7 | %8 | %9 |")
                       .arg(type)
-                      .arg(Fixed(g.exit.gradient, 3), Fixed(g.exit.at.x, 2), Fixed(g.exit.at.y, 2), Fixed(f.exit.gradient, 3),
-                           g.heave.found ? Fixed(g.heave.gradient, 3) : none, g.heave.found ? Fixed(g.heave.at.x, 2) : none,
+                      .arg(Fixed(g.exit.gradient, 3), Fixed(g.exit.at.x, 2), Fixed(g.exit.at.y, 2),
+                           Fixed(f.exit.gradient, 3), g.heave.found ? Fixed(g.heave.gradient, 3) : none,
+                           g.heave.found ? Fixed(g.heave.at.x, 2) : none,
                            f.heave.found ? Fixed(f.heave.gradient, 3) : none, zones));
     }
     page.Line();
