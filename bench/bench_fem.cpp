@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "fem/FemCheck.h"
+#include "fem/FlowGradients.h"
 #include "fem/SectionMesher.h"
 #include "fem/SectionModel.h"
+#include "fem/StreamFunction.h"
 #include "platform/Heap.h"
 #include "seepage/DamInput.h"
 
@@ -68,8 +70,19 @@ void BM_Factorise(benchmark::State &state) {
     for (auto _ : state) solver.Factorise();
 }
 
+// The flow net (the stream function's solve and its contours) and the gradients drawn from a
+// solved check: what the overlay adds to it, against BM_Factorise.
+void BM_FlowNet(benchmark::State &state) {
+    const fem::FemResult r = fem::CheckSection(DefaultDam(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fem::FlowNetOf(fem::FieldOf(r), fem::kOverlayDivisions).channels);
+        benchmark::DoNotOptimize(fem::SeepageGradientsOf(r).exit.gradient);
+    }
+}
+
 BENCHMARK(BM_WholeCheck)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Iterate)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Factorise)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlowNet)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "fem/Contours.h"
+#include "fem/FlowGradients.h"
 #include "fem/SectionMesher.h"
 #include "fem/SectionModel.h"
+#include "fem/StreamFunction.h"
 
 namespace fem {
 namespace {
@@ -111,6 +113,12 @@ FemResult CheckInFrame(const DamParams &dam, const FemOptions &options, double &
     r.transition = st.transition;
     r.upLevel = model.UpLevel();
     r.downLevel = model.DownLevel();
+    r.elementK = st.elementK;
+    r.conditions = cond;
+    r.faceWet = st.faceWet;
+    r.domainBottom = model.Bottom();
+    r.downToeX = model.Geometry().downToeX;
+    r.damHeight = dam.DamHeight;
 
     const double axis = model.AxisX();
     r.ExitHeight = r.downLevel;
@@ -197,6 +205,7 @@ FemResult CheckSection(const DamParams &dam, const FemOptions &options) {
     MoveX(r.phreatic, -frameToeX);
     r.domainLeft -= frameToeX;
     r.domainRight -= frameToeX;
+    r.downToeX -= frameToeX;
     return r;
 }
 
@@ -223,7 +232,21 @@ FemOverlay FemOverlayOf(const FemResult &result) {
     o.QFound = result.QFound;
     o.QTotal = result.QTotal;
     o.ExitHeight = result.ExitHeight;
+
+    const SeepageField field = FieldOf(result);
+    FlowNet net = FlowNetOf(field, kOverlayDivisions);
+    o.flowLines = std::move(net.flowLines);
+    o.headStep = net.headStep;
+    o.channelDischarge = net.channelDischarge;
+    o.channels = net.channels;
+    o.drops = net.drops;
+    o.exitGradient = SeepageGradientsOf(field).exit;
+    o.domainLeft = result.domainLeft;
+    o.domainRight = result.domainRight;
+    o.domainBottom = result.domainBottom;
     return o;
 }
+
+SeepageGradients SeepageGradientsOf(const FemResult &result) { return SeepageGradientsOf(FieldOf(result)); }
 
 }  // namespace fem

@@ -7,8 +7,10 @@
 #include "fem/FemError.h"
 #include "fem/FemMesh.h"
 #include "fem/FemOptions.h"
+#include "fem/SeepageField.h"
 #include "seepage/DamParams.h"
 #include "seepage/FemOverlay.h"
+#include "seepage/SeepageGradients.h"
 #include "seepage/SectionGeometry.h"
 
 namespace fem {
@@ -43,6 +45,17 @@ struct FemResult {
     double massBalanceError = 0;  // |QIn − QOut| / QTotal
 
     double upLevel = 0, downLevel = 0;  // the heads, for the equipotentials
+
+    // What the flow net and the gradients are drawn from: each element's permeability in the final
+    // heads (k·kr), m/day; each node's boundary condition and, on the seepage face, whether water
+    // leaves there; the lowest point of the domain, the body's downstream toe and the dam's
+    // height, m.
+    std::vector<double> elementK;
+    std::vector<NodeCondition> conditions;
+    std::vector<bool> faceWet;
+    double domainBottom = 0;
+    double downToeX = 0;
+    double damHeight = 0;
 };
 
 // Solves the section of `dam` as it stands (its zero guards, if any, included), x in metres from
@@ -71,7 +84,20 @@ std::vector<Equipotential> Equipotentials(const FemResult &result, int divisions
 // The overlay's equipotentials are at tenths of the head drop.
 inline constexpr int kOverlayDivisions = 10;
 
-// What the picture draws of `result`: its phreatic line, its equipotentials and its figures.
+// What the picture draws of `result`: its phreatic line, its equipotentials with their heads, its
+// flow lines (FlowNetOf) with the net's counts, the exit gradient's peak, the domain and its
+// figures.
 FemOverlay FemOverlayOf(const FemResult &result);
+
+// The result as the flow net and the gradients read it; valid while `result` lives.
+inline SeepageField FieldOf(const FemResult &result) {
+    return {result.mesh,    result.head,    result.nodeInflow, result.elementK, result.conditions,
+            result.faceWet, result.upLevel, result.downLevel,  result.downToeX, result.damHeight};
+}
+// A view of a temporary would outlive it.
+SeepageField FieldOf(FemResult &&) = delete;
+
+// The check's seepage gradients (SeepageGradientsOf on FieldOf(result)).
+SeepageGradients SeepageGradientsOf(const FemResult &result);
 
 }  // namespace fem

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FlowNetValidation.h"
 #include "Plot.h"
 #include "ValidationKit.h"
 #include "fem/FemCheck.h"
@@ -531,6 +532,7 @@ int main(int argc, char **argv) {
         ScreenGeometry(page);
         Convergence(page, out);
         Sensitivity(page);
+        page.text += FlowNetTables(out);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
