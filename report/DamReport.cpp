@@ -41,7 +41,7 @@ QString ReportResultText(double value) {
     return QString::fromStdString(numtext::FixedOrSignificant(value, 3, kReportSignificantDigits));
 }
 
-QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const QDate &date) {
+QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const QDate &date, const ReportOptions &options) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
