@@ -192,9 +192,11 @@ private:
         const QString text = FemExitGradientLabel(o_.exitGradient.gradient);
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
         placer_.Reserve(QRectF(at - QPointF(6, 6), QSizeF(12, 12)));
-        // Up and to the right of the mark first: the ground and the tailwater lie below it.
-        for (const QPointF corner : {QPointF(8, -8 - size.height()), QPointF(8, 8), QPointF(-8 - size.width(), -8 - size.height()),
-                                     QPointF(-8 - size.width(), 8)}) {
+        // Clear of the mark by the placer's gap; up and to the right first, since the ground and
+        // the tailwater lie below it.
+        const double d = 7 + size.height() * LabelPlacer::kGapShare;
+        for (const QPointF corner : {QPointF(d, -d - size.height()), QPointF(d, d), QPointF(-d - size.width(), -d - size.height()),
+                                     QPointF(-d - size.width(), d)}) {
             const QRectF box(at + corner, size);
             if (!placer_.Free(box)) continue;
             placer_.Reserve(box);

@@ -194,8 +194,10 @@ private:
         Diamond(at);
         const QString text = FemExitGradientLabel(o_.exitGradient.gradient);
         const QSizeF size(metrics_.horizontalAdvance(text) + metrics_.height() * 0.4, metrics_.height());
-        const double r = metrics_.height() * 0.5;
-        placer.Reserve(QRectF(at - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+        const double mark = metrics_.height() * 0.4;
+        placer.Reserve(QRectF(at - QPointF(mark, mark), QSizeF(2 * mark, 2 * mark)));
+        // Clear of the mark by the placer's gap.
+        const double r = mark + size.height() * (LabelPlacer::kGapShare + 0.05);
         for (const QPointF corner : {QPointF(r, -r - size.height()), QPointF(r, r), QPointF(-r - size.width(), -r - size.height()),
                                      QPointF(-r - size.width(), r)}) {
             const QRectF box(at + corner, size);
