@@ -43,7 +43,7 @@ FemOverlay Fixture() {
         for (int i = 0; i <= 10; ++i) line.push_back({x, y0 + (y1 - y0) * i / 10});
         return line;
     };
-    o.equipotentials = {{4.1, vertical(6, 0, 3.5)}, {3.7, vertical(12, 0, 3)}, {3.7, vertical(13, 0, 0.3)},
+    o.equipotentials = {{4.1, vertical(6, 0, 3.5)}, {3.7, vertical(13, 0, 0.3)}, {3.7, vertical(12, 0, 3)},
                         {3.3, vertical(18, 0, 2.5)}};
     o.flowLines = {{0.5, {{4, 1}, {26, 0.6}}}, {1.0, {{4, 2}, {24, 1}}}};
     o.phreatic = {{4, 4.5}, {20, 2}, {28, 1}};
@@ -104,7 +104,7 @@ TEST(FlowNet, EachHeadLabelledOnceOnItsLongestLine) {
     const std::vector<const FemLine *> labelled = FemLabelledEquipotentials(o);
     ASSERT_EQ(labelled.size(), 3u);
     EXPECT_EQ(labelled[0]->value, 4.1);
-    EXPECT_EQ(labelled[1], &o.equipotentials[1]);  // not the short piece at x = 13
+    EXPECT_EQ(labelled[1], &o.equipotentials[2]);  // not the short piece at x = 13 before it
     EXPECT_EQ(labelled[2]->value, 3.3);
 }
 
