@@ -296,14 +296,14 @@ QString FemDischargeLine(const SeepageResults &res, const FemOverlay &o) {
     QString line = QStringLiteral("Проверка МКЭ: Qo =") + Fixed(o.QTotal, 10) + QStringLiteral(" м3/сут.");
     if (res.QTotal != 0) {
         const double percent = (o.QTotal - res.QTotal) / std::fabs(res.QTotal) * 100;
-        line += QStringLiteral(" (расход на %1 % %2, чем по формулам)")
+        line += QStringLiteral(" (на %1 % %2, чем по формулам)")
                     .arg(QString::fromStdString(numtext::FormatFixed(std::fabs(percent), 1, 1)))
                     .arg(percent >= 0 ? QStringLiteral("больше") : QStringLiteral("меньше"));
     }
     line += QStringLiteral("   Qт =") + Fixed(o.QBody, 10) + QStringLiteral(" м3/сут.   Qосн =") + Fixed(o.QFound, 10) +
             QStringLiteral(" м3/сут.   Yo =") + Fixed(o.ExitHeight, 7);
     if (o.ExitHeightResolution > 0)
-        line += QStringLiteral(" ± ") + QString::fromStdString(numtext::FixedOrSignificant(o.ExitHeightResolution, 3, 2));
+        line += QStringLiteral(" ±") + QString::fromStdString(numtext::FixedOrSignificant(o.ExitHeightResolution, 3, 2));
     return line + QStringLiteral(" м");
 }
 

@@ -54,7 +54,7 @@ void DrawFemBackdrop(Plot &plot, const DamParams &dam, const SeepageResults &res
 // legend and the line of text, drawn after the section.
 void DrawFemLines(Plot &plot, const DamParams &dam, const SeepageResults &res, const FemOverlay &overlay);
 
-// "Проверка МКЭ: Qo = … м3/сут. (расход на … % больше, чем по формулам)  Qт = …  Qосн = …  Yo = … ± … м"
+// "Проверка МКЭ: Qo = … м3/сут. (на … % больше, чем по формулам)  Qт = …  Qосн = …  Yo = … ±… м"
 // (the resolution of Yo when the check gives one).
 QString FemDischargeLine(const SeepageResults &res, const FemOverlay &overlay);
 

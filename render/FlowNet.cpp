@@ -29,6 +29,8 @@ const QColor kLayer1Fill(236, 236, 230), kLayer2Fill(222, 222, 214), kWater(0, 7
 constexpr double kMarginTexts = 1.5;
 // The bar's length is about this share of the drawing's width, rounded to 1, 2 or 5 × 10ⁿ m.
 constexpr double kScaleBarShare = 0.2;
+// The foundation drawn beyond the net's lines on each side, as a share of their span.
+constexpr double kFoundationReachShare = 0.1;
 // Headroom over the crest or the headwater, whichever is higher, as a share of the dam's height.
 constexpr double kHeadroomShare = 0.15;
 
@@ -301,9 +303,14 @@ FlowNetExtent FlowNetExtentOf(const DamParams &dam, const FemOverlay &o) {
         for (const FemLine &l : *lines)
             for (const SectionPoint &s : l.points) take(s);
     for (const SectionPoint &s : o.phreatic) take(s);
+    // The foundation is drawn as far as the net's lines reach and a little beyond, within the
+    // solved domain: the domain's far ends, where the heads hardly change, would shrink the dam.
+    const double reach = kFoundationReachShare * (e.right - e.left);
+    e.left -= reach;
+    e.right += reach;
     if (o.domainRight > o.domainLeft) {
-        e.left = std::min(e.left, o.domainLeft);
-        e.right = std::max(e.right, o.domainRight);
+        e.left = std::max(e.left, o.domainLeft);
+        e.right = std::min(e.right, o.domainRight);
     }
     if (o.domainBottom < 0) e.bottom = std::min(e.bottom, o.domainBottom);
     e.top += kHeadroomShare * std::max(dam.DamHeight, 0.0);

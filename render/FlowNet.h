@@ -15,8 +15,8 @@
 
 class QPainter;
 
-// The metres the drawing shows, x from the body's upstream toe as the overlay's: the solved
-// domain, or where the overlay does not give it, the section and every line of the net.
+// The metres the drawing shows, x from the body's upstream toe as the overlay's: the section and
+// every line of the net with a margin, within the solved domain where the overlay gives it.
 struct FlowNetExtent {
     double left = 0, right = 0, bottom = 0, top = 0;
 };

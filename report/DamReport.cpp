@@ -21,11 +21,10 @@
 
 namespace {
 
-// The section is drawn as the picture window draws it in the window's proportions, at a size
-// whose texts (the frame's, height / 75 + 3 points of the window) print at 7 points or more
-// when the drawing fills the room left on the page.
-constexpr double kPictureAspect = 1.6;
-constexpr int kMinPictureHeight = 200, kMaxPictureHeight = 800;
+// The section is drawn as the picture window draws it for this size, then scaled to the page's
+// width: its texts (height / 75 + 3 points of the window, 15 pixels) then print at 7.5 points,
+// and its lines of text are whole at this width.
+const QSize kReportPictureSize(960, 600);
 // The flow net's texts on the second page, points.
 constexpr double kNetTextPoints = 7.5;
 // The flow net takes at most this share of the second page's height.
@@ -41,28 +40,6 @@ QFont PageFont(double pt, bool bold = false) {
     font.setPixelSize(int(Points(pt)));
     font.setBold(bold);
     return font;
-}
-
-// The section picture's size in the window's pixels and the page's units per pixel: the largest
-// drawing that fits `width` × `height` of the page with its smallest text at the page's minimum.
-struct PictureFit {
-    QSize size;
-    double scale = 0;
-};
-PictureFit FitPicture(double width, double height) {
-    PictureFit best{QSize(int(kMinPictureHeight * kPictureAspect), kMinPictureHeight), 0};
-    for (int h = kMaxPictureHeight; h >= kMinPictureHeight; --h) {
-        const int textPixels = TCanvas::PixelSize(h / 75 + 3);
-        // Page units per pixel at which that text prints at the minimum.
-        const double scale = Points(kReportMinimumTextPoints) / (textPixels * 72.0 / 96.0);
-        const int w = std::min(int(h * kPictureAspect), int(width / scale));
-        best = {QSize(w, h), scale};
-        if (h * scale <= height) break;
-    }
-    // What room is left over is taken up, the texts growing with it.
-    const double grow = std::min(width / (best.size.width() * best.scale), height / (best.size.height() * best.scale));
-    if (grow > 1) best.scale *= grow;
-    return best;
 }
 
 // A name as the page writes it: on one line, with no control characters.
@@ -119,7 +96,7 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     QPainter p;
     if (!p.begin(&pdf)) return {};
     const double width = pdf.width();
-    const int pages = options.fem ? 2 : 1;
+    int page = 1;
     double y = 0;
     auto line = [&](const QString &text, const QFont &font, Qt::Alignment align = Qt::AlignLeft, double x = 0,
                     double w = -1) {
@@ -139,7 +116,7 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     auto pageNumber = [&](int page) {
         const double kept = y;
         y = pdf.height() - QFontMetricsF(PageFont(8)).height();
-        line(QStringLiteral("Tervin %1 · страница %2 из %3").arg(Version(options), QString::number(page), QString::number(pages)),
+        line(QStringLiteral("Tervin %1 · страница %2").arg(Version(options), QString::number(page)),
              PageFont(8), Qt::AlignRight);
         y = kept;
     };
@@ -174,8 +151,8 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     // A table of label, value and unit, with thin rules between the rows.
     const double valueX = width * 0.70, unitX = width * 0.84;
     auto tableRow = [&](const QString &label, const QString &value, const QString &unit, bool bold) {
-        const QFont font = PageFont(10, bold);
-        const double h = QFontMetricsF(font).height() * 1.35;
+        const QFont font = PageFont(9.5, bold);
+        const double h = QFontMetricsF(font).height() * 1.25;
         p.setFont(font);
         p.drawText(QRectF(Points(4), y, valueX - Points(8), h), Qt::AlignLeft | Qt::AlignVCenter, label);
         p.drawText(QRectF(valueX, y, unitX - valueX - Points(8), h), Qt::AlignRight | Qt::AlignVCenter, value);
@@ -223,24 +200,34 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     y += line(QStringLiteral("Поперечное сечение плотины"), PageFont(12, true));
     y += Points(6);
 
-    // The section fills the room that is left, its texts no smaller than the page's smallest.
-    const double left = pdf.height() - y - 2 * QFontMetricsF(PageFont(8)).height();
-    const PictureFit fit = FitPicture(width, left);
-    const double x = (width - fit.size.width() * fit.scale) / 2;
+    // The section across the page's width; on a page of its own when the tables leave too little
+    // room, since a smaller drawing would print its texts under the page's smallest.
+    const double scale = width / kReportPictureSize.width();
+    const double pictureHeight = kReportPictureSize.height() * scale;
+    const double footer = 2 * QFontMetricsF(PageFont(8)).height();
+    if (y + pictureHeight > pdf.height() - footer) {
+        pageNumber(page);
+        if (!pdf.newPage()) return {};
+        ++page;
+        y = 0;
+        y += line(QStringLiteral("Поперечное сечение плотины"), PageFont(12, true));
+        y += Points(6);
+    }
     p.save();
-    p.translate(x, y);
-    p.scale(fit.scale, fit.scale);
-    p.setClipRect(QRect(QPoint(0, 0), fit.size));
-    if (!DrawSectionVectors(p, dam, res, fit.size)) return {};
+    p.translate(0, y);
+    p.scale(scale, scale);
+    p.setClipRect(QRect(QPoint(0, 0), kReportPictureSize));
+    if (!DrawSectionVectors(p, dam, res, kReportPictureSize)) return {};
     p.restore();
     p.setPen(QPen(Qt::black, Points(0.5)));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(x, y, fit.size.width() * fit.scale, fit.size.height() * fit.scale));
-    pageNumber(1);
+    p.drawRect(QRectF(0, y, width, pictureHeight));
+    pageNumber(page);
 
     if (options.fem) {
         const FemOverlay &o = *options.fem;
         if (!pdf.newPage()) return {};
+        ++page;
         y = 0;
         y += line(QStringLiteral("Проверка методом конечных элементов"), PageFont(14, true), Qt::AlignHCenter);
         y += Points(8);
@@ -329,7 +316,7 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
             y += paragraph(QString::fromStdString(s.summary), PageFont(11, true));
             p.setPen(Qt::black);
         }
-        pageNumber(2);
+        pageNumber(page);
     }
     if (!p.end()) return {};
     return bytes;

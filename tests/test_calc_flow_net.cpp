@@ -72,8 +72,7 @@ TEST(CalcFlowNet, ReportHasTheCheckPageOnlyWithFem) {
     const CalcRun run =
         Exe("--type 6 --fem --report " + checked + " --object 'Плотина «Северная» \"1\"' --author 'Иванов И. И.'");
     ASSERT_EQ(run.status, kCalcOk) << run.err;
-    EXPECT_EQ(PdfPages(ReadAll(plain)), 1);
-    EXPECT_EQ(PdfPages(ReadAll(checked)), 2);
+    EXPECT_EQ(PdfPages(ReadAll(checked)), PdfPages(ReadAll(plain)) + 1);
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
     const std::string text = dir.filePath("checked.txt").toStdString();
     ASSERT_EQ(std::system(("pdftotext -f 1 -l 1 " + checked + " " + text).c_str()), 0);

@@ -169,9 +169,9 @@ TEST(FlowNet, DischargeLineSaysWhatTheDifferenceIs) {
         const char *has;
         const char *ends;
     } cases[] = {
-        {2.5, 0, "(расход на 25.0 % больше, чем по формулам)", "Yo =  1.000 м"},
-        {1.5, 0, "(расход на 25.0 % меньше, чем по формулам)", "Yo =  1.000 м"},
-        {2.0, 0.05, "(расход на 0.0 % больше, чем по формулам)", "Yo =  1.000 ± 0.050 м"},
+        {2.5, 0, "(на 25.0 % больше, чем по формулам)", "Yo =  1.000 м"},
+        {1.5, 0, "(на 25.0 % меньше, чем по формулам)", "Yo =  1.000 м"},
+        {2.0, 0.05, "(на 0.0 % больше, чем по формулам)", "Yo =  1.000 ±0.050 м"},
     };
     for (const Case &c : cases) {
         FemOverlay o;
@@ -282,18 +282,26 @@ StrengthCheck StrengthFixture() {
     return s;
 }
 
-TEST(FlowNetReport, SecondPageOnlyWithTheCheck) {
-    Computed d(5);
+// The check adds one page, the last; the section has a page of its own when the tables leave
+// too little room for it.
+TEST(FlowNetReport, CheckPageOnlyWithTheCheck) {
     const QDate date(2026, 12, 1);
-    EXPECT_EQ(ReportPdf(DamReportPdf(d.dam, d.res, date)).Pages(), 1);
+    for (int type = 1; type <= 7; ++type) {
+        Computed d(type);
+        const int plain = ReportPdf(DamReportPdf(d.dam, d.res, date)).Pages();
+        EXPECT_GE(plain, 1) << type;
+        EXPECT_LE(plain, 2) << type;
+        ReportOptions options;
+        options.fem = Fixture();
+        EXPECT_EQ(ReportPdf(DamReportPdf(d.dam, d.res, date, options)).Pages(), plain + 1) << type;
+    }
+    Computed d(5);
     ReportOptions options;
     options.fem = Fixture();
-    EXPECT_EQ(ReportPdf(DamReportPdf(d.dam, d.res, date, options)).Pages(), 2);
     options.strength = StrengthFixture();
     const ReportPdf withTable(DamReportPdf(d.dam, d.res, date, options));
-    EXPECT_EQ(withTable.Pages(), 2);
     if (!ReportPdf::CanRead()) GTEST_SKIP() << "pdftotext is not installed";
-    const QString page2 = withTable.Text(2);
+    const QString page2 = withTable.Text(withTable.Pages());
     for (const char *s : {"Сетка фильтрации в истинном масштабе", "Первый слой основания", "не обеспечена",
                           "Фильтрационная прочность не обеспечена", "эквивалентной длиной"})
         EXPECT_TRUE(page2.contains(QString::fromUtf8(s))) << s << "\n" << page2.toStdString();
