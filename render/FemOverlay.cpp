@@ -191,18 +191,9 @@ private:
         c_.Pen = kept;
         const QString text = FemExitGradientLabel(o_.exitGradient.gradient);
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
-        placer_.Reserve(QRectF(at - QPointF(6, 6), QSizeF(12, 12)));
-        // Clear of the mark by the placer's gap; up and to the right first, since the ground and
-        // the tailwater lie below it.
-        const double d = 7 + size.height() * LabelPlacer::kGapShare;
-        for (const QPointF corner : {QPointF(d, -d - size.height()), QPointF(d, d), QPointF(-d - size.width(), -d - size.height()),
-                                     QPointF(-d - size.width(), d)}) {
-            const QRectF box(at + corner, size);
-            if (!placer_.Free(box)) continue;
-            placer_.Reserve(box);
-            Text(box, text);
-            return;
-        }
+        constexpr double kMark = 6;
+        placer_.Reserve(QRectF(at - QPointF(kMark, kMark), QSizeF(2 * kMark, 2 * kMark)));
+        if (const auto box = placer_.PlaceBeside(at, kMark + 1, size)) Text(*box, text);
     }
 
     void Labels(const QFontMetrics &metrics) {

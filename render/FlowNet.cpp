@@ -198,16 +198,7 @@ private:
         const QSizeF size(metrics_.horizontalAdvance(text) + metrics_.height() * 0.4, metrics_.height());
         const double mark = metrics_.height() * 0.4;
         placer.Reserve(QRectF(at - QPointF(mark, mark), QSizeF(2 * mark, 2 * mark)));
-        // Clear of the mark by the placer's gap.
-        const double r = mark + size.height() * (LabelPlacer::kGapShare + 0.05);
-        for (const QPointF corner : {QPointF(r, -r - size.height()), QPointF(r, r), QPointF(-r - size.width(), -r - size.height()),
-                                     QPointF(-r - size.width(), r)}) {
-            const QRectF box(at + corner, size);
-            if (!placer.Free(box)) continue;
-            placer.Reserve(box);
-            Text(box, text, kFemExitMarkColor);
-            return;
-        }
+        if (const auto box = placer.PlaceBeside(at, mark + size.height() * 0.05, size)) Text(*box, text, kFemExitMarkColor);
     }
 
     void Labels(LabelPlacer &placer) {

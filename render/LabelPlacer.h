@@ -17,6 +17,10 @@ public:
     // The box of `size` centred on a point of `line`, taken from then on: the free place nearest
     // the line's middle by its length; none when every place along it is taken or outside.
     std::optional<QRectF> Place(const std::vector<QPointF> &line, QSizeF size);
+    // A box of `size` beside the point, `clearance` away from it each way, taken from then on: up
+    // and to the right first (a mark's ground and tailwater lie below it), then below, then to
+    // the left; none when all four are taken.
+    std::optional<QRectF> PlaceBeside(QPointF at, double clearance, QSizeF size);
     // Whether `box` lies within the bounds and clear of every box taken.
     bool Free(const QRectF &box) const;
 

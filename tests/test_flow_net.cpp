@@ -92,6 +92,17 @@ TEST(FlowNet, LabelPlacerTakesTheMiddleThenMovesAlongAndKeepsClear) {
             EXPECT_NEAR(box->center().x(), *c.centreX, 1e-9) << c.what;
         }
     }
+    // Beside a mark: up and right, then down and right, then left, never on the mark itself.
+    LabelPlacer beside(QRectF(0, 0, 200, 100));
+    beside.Reserve(QRectF(95, 45, 10, 10));
+    const auto upRight = beside.PlaceBeside(QPointF(100, 50), 6, QSizeF(20, 10));
+    const auto downRight = beside.PlaceBeside(QPointF(100, 50), 6, QSizeF(20, 10));
+    ASSERT_TRUE(upRight && downRight);
+    EXPECT_GT(upRight->left(), 100);
+    EXPECT_LT(upRight->bottom(), 50);
+    EXPECT_GT(downRight->left(), 100);
+    EXPECT_GT(downRight->top(), 50);
+    EXPECT_FALSE(upRight->intersects(QRectF(95, 45, 10, 10)));
     // Two labels on one line never overlap.
     LabelPlacer placer(QRectF(0, 0, 200, 100));
     const auto a = placer.Place(line, QSizeF(30, 10)), b = placer.Place(line, QSizeF(30, 10));
