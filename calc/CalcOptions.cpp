@@ -138,6 +138,16 @@ std::vector<std::string> SplitList(const std::string &text) {
     }
 }
 
+bool IsFlowNetFileName(const std::string &path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A name that is all extension (".png") names no file of its own.
+    if (name.size() <= 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char &ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".png" || ext == ".svg" || ext == ".pdf";
+}
+
 std::optional<PlotFileFormat> PlotFormat(const std::string &path) {
     auto endsWith = [&](const char *ext) {
         const std::string e(ext);
@@ -164,7 +174,15 @@ const std::vector<OptionEntry> &CalcOptionTable() {
             {"picture", "ФАЙЛ", kModeSingle, nullptr,
              "сохранить рисунок поперечного сечения; формат по расширению: .bmp, .png, .svg\n"
              "(иначе BMP)"},
-            {"report", "ФАЙЛ", kModeSingle, nullptr, "записать отчет (страница A4: данные, результаты, рисунок) в PDF"},
+            {"report", "ФАЙЛ", kModeSingle, nullptr,
+             "записать отчет в PDF (страница A4: данные, результаты, рисунок; с --fem вторая\n"
+             "страница: сетка фильтрации, расходы МКЭ рядом с формулами, фильтрационная прочность)"},
+            // The flow net and the report's names.
+            {"flow-net", "ФАЙЛ", kModeSingle, nullptr,
+             "сохранить сетку фильтрации МКЭ в истинном масштабе (выполняет проверку МКЭ);\n"
+             "формат по расширению: .png, .svg, .pdf"},
+            {"object", "ТЕКСТ", kModeSingle, "report", "название объекта на первой странице отчета"},
+            {"author", "ТЕКСТ", kModeSingle, "report", "исполнитель расчета на первой странице отчета"},
             {"size", "ШxВ", kModeSingle, "picture",
              "размер окна рисунка в пикселях, 100…10000 (по умолчанию 1280x800)"},
             {"batch", "ФАЙЛ", kModeBatch, nullptr,
@@ -412,6 +430,13 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
             o.plot = v;
         } else if (n == "plot-results") {
             o.plotResults = SplitList(v);
+        } else if (n == "flow-net") {
+            if (!IsFlowNetFileName(v))
+                return "--flow-net " + Quoted(v) + ": имя файла сетки фильтрации должно оканчиваться на .png, .svg или .pdf";
+            o.flowNet = v;
+        } else if (n == "object" || n == "author") {
+            if (v.find_first_not_of(" \t") == std::string::npos) return "у " + Dashed(entry) + " пустое значение";
+            (n == "object" ? o.object : o.author) = v;
         } else if (n == "report") {
             if (v.empty()) return "у " + Dashed(entry) + " пустое имя файла";
             o.report = v;
@@ -449,6 +474,8 @@ std::string CalcHelpText() {
         "  tervin-calc [ПАРАМЕТРЫ] --fem [--fem-size H] [--fem-extent L] [--json]  с проверкой МКЭ\n"
         "  tervin-calc [ПАРАМЕТРЫ] --safety [--soil-ЗОНА ГРУНТ] [--structure-class N] [--fem] [--json]\n"
         "              фильтрационная прочность\n"
+        "  tervin-calc [ПАРАМЕТРЫ] --report ФАЙЛ.pdf [--fem] [--object ТЕКСТ] [--author ТЕКСТ]  отчет\n"
+        "  tervin-calc [ПАРАМЕТРЫ] --flow-net ФАЙЛ.png|svg|pdf  сетка фильтрации МКЭ\n"
         "  tervin-calc --batch ФАЙЛ.csv [--as-stored] [--json] [--out ФАЙЛ]  варианты из файла CSV\n"
         "  tervin-calc [ПАРАМЕТРЫ] --sweep ИМЯ=ОТ:ДО:ШАГ [--json] [--out ФАЙЛ] изменение одного параметра\n"
         "  tervin-calc [ПАРАМЕТРЫ] --curve [--points N] [--json] [--out ФАЙЛ] координаты кривой депрессии\n"

@@ -48,6 +48,10 @@ struct CalcOptions {
     std::uint64_t seed = 1;
     std::string plot;                      // a PNG or BMP file of the sweep's or the study's plot
     std::vector<std::string> plotResults;  // result names for the plot, as given
+    // The flow net at true scale (a PNG, SVG or PDF file), and the report's names (UTF-8); empty
+    // when not given.
+    std::string flowNet;
+    std::string object, author;
 };
 
 // Reads the arguments (without the program's name): every option once, each in a mode where
@@ -60,6 +64,9 @@ std::string CalcHelpText();
 
 // The parts of a comma-separated list, empty ones kept.
 std::vector<std::string> SplitList(const std::string &text);
+
+// Whether a flow net file's name ends in .png, .svg or .pdf (any case).
+bool IsFlowNetFileName(const std::string &path);
 
 enum class PlotFileFormat { Png, Bmp };
 // The picture format a plot file's name asks for (.png or .bmp, any case).

@@ -98,6 +98,7 @@ public:
         const std::pair<const char *, const std::string *> outputs[] = {{"--report", &o_.report},
                                                                         {"--out", &o_.out},
                                                                         {"--picture", &o_.picture},
+                                                                        {"--flow-net", &o_.flowNet},
                                                                         {"--samples", &o_.samples},
                                                                         {"--plot", &o_.plot}};
         for (std::size_t i = 0; i < std::size(outputs); ++i) {
@@ -114,7 +115,7 @@ public:
         if (auto problem = PrepareStudy()) return Usage(*problem);
         if (auto problem = PreparePlot()) return Usage(*problem);
         // The drawing and the check live apart from the computation, loaded only by the runs that use them.
-        if (io_.load && (o_.fem || !o_.picture.empty() || !o_.report.empty() || !o_.plot.empty()))
+        if (io_.load && (o_.fem || !o_.picture.empty() || !o_.report.empty() || !o_.plot.empty() || !o_.flowNet.empty()))
             if (const std::string failure = io_.load(); !failure.empty())
                 return Report(kCalcNoModule, "error", failure);
         if (o_.fem && !io_.fem)
@@ -126,6 +127,7 @@ public:
         // a folder without the right to write stops the run at once.
         if (!o_.picture.empty() && !picture_.Open(o_.picture)) return PictureFailure();
         if (!o_.report.empty() && !report_.Open(o_.report)) return ReportFailure();
+        if (!o_.flowNet.empty() && !flowNet_.Open(o_.flowNet)) return FlowNetFailure();
         if (!o_.out.empty() && !outFile_.Open(o_.out))
             return Report(kCalcFileError, "error", WriteFailure(outFile_, o_.out, OutFailure(outFile_.Error())));
         if (!o_.samples.empty() && !samples_.Open(o_.samples)) return SamplesFailure();
@@ -133,7 +135,8 @@ public:
         // With files beside it, standard output waits until they are all in place: a late failure
         // of one of them is then the only thing printed.
         holdOutput_ =
-            o_.out.empty() && (!o_.samples.empty() || !o_.plot.empty() || !o_.picture.empty() || !o_.report.empty());
+            o_.out.empty() && (!o_.samples.empty() || !o_.plot.empty() || !o_.picture.empty() || !o_.report.empty() ||
+                               !o_.flowNet.empty());
 
         int status = kCalcOk;
         switch (o_.mode) {
@@ -152,11 +155,13 @@ public:
         if (!o_.plot.empty() && !plot_.Flush()) return PlotFailure();
         if (!o_.picture.empty() && !picture_.Flush()) return PictureFailure();
         if (!o_.report.empty() && !report_.Flush()) return ReportFailure();
+        if (!o_.flowNet.empty() && !flowNet_.Flush()) return FlowNetFailure();
         if (!o_.out.empty() && !outFile_.Flush()) return Report(kCalcFileError, "error", OutFailure(outFile_.Error()));
         if (!o_.samples.empty() && !samples_.Commit()) return SamplesFailure();
         if (!o_.plot.empty() && !plot_.Commit()) return PlotFailure();
         if (!o_.picture.empty() && !picture_.Commit()) return PictureFailure();
         if (!o_.report.empty() && !report_.Commit()) return ReportFailure();
+        if (!o_.flowNet.empty() && !flowNet_.Commit()) return FlowNetFailure();
         if (!o_.out.empty()) {
             if (const std::string failure = fileSink_.Finish(); !failure.empty())
                 return Report(kCalcFileError, "error", OutFailure(failure));
@@ -195,6 +200,13 @@ private:
             kCalcFileError, "error",
             WriteFailure(report_, o_.report,
                          "Не удалось записать отчет в файл " + QuotedPath(o_.report) + ": " + report_.Error()));
+    }
+
+    int FlowNetFailure() {
+        return Report(kCalcFileError, "error",
+                      WriteFailure(flowNet_, o_.flowNet,
+                                   "Не удалось записать сетку фильтрации в файл " + QuotedPath(o_.flowNet) + ": " +
+                                       flowNet_.Error()));
     }
 
     int PictureFailure() {
@@ -303,6 +315,7 @@ private:
         outFile_.Cancel();
         picture_.Cancel();
         report_.Cancel();
+        flowNet_.Cancel();
         samples_.Cancel();
         plot_.Cancel();
         held_.Clear();
@@ -330,7 +343,8 @@ private:
         case studies::DamOutcome::Refused: return Report(kCalcRefused, "warning", message);
         case studies::DamOutcome::Fault: return Report(kCalcFault, "error", message);
         case studies::DamOutcome::NoPicture:
-            if (!o_.picture.empty() || !o_.report.empty()) return Report(kCalcFault, "error", message);
+            if (!o_.picture.empty() || !o_.report.empty() || !o_.flowNet.empty())
+                return Report(kCalcFault, "error", message);
             warning = NoPictureWarning(message);
             extentsKnown = false;
             return std::nullopt;
@@ -354,7 +368,18 @@ private:
         if (!o_.report.empty()) {
             if (!io_.report)
                 return Report(kCalcFileError, "error", "Отчет не может быть построен без графической части программы");
-            if (!report_.Write(io_.report(o_.dam, res))) return ReportFailure();
+            ReportRequest request{o_.object, o_.author, {}, o_.fem, o_.femSettings};
+            const DrawnFile report = io_.report(o_.dam, res, request);
+            if (!report.error.empty()) return Report(kCalcFileError, "error", report.error);
+            if (!report_.Write(report.bytes)) return ReportFailure();
+        }
+        if (!o_.flowNet.empty()) {
+            if (!io_.flowNet)
+                return Report(kCalcFileError, "error",
+                              "Сетка фильтрации не может быть построена без графической части программы");
+            const DrawnFile net = io_.flowNet(o_.dam, o_.femSettings, o_.flowNet);
+            if (!net.error.empty()) return Report(kCalcFileError, "error", net.error);
+            if (!flowNet_.Write(net.bytes)) return FlowNetFailure();
         }
         const std::string plausibility = PlausibilityWarning(o_.dam, &res);
         // The strength check does not change the status: "not ensured" is an answer, not a failure.
@@ -660,6 +685,7 @@ private:
     FileOut samples_, plot_;
     FileOut outFile_, picture_;
     FileOut report_;
+    FileOut flowNet_;
     FileSink fileSink_{outFile_};
     StringSink held_;  // standard output until the files beside it are in place
     bool holdOutput_ = false;

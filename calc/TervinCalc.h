@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CalcStatus.h"
+#include "DrawRequest.h"
 #include "FemFigures.h"
 #include "PlotData.h"
 #include "TextSink.h"
@@ -20,8 +21,12 @@ using ProgressFn = std::function<void(std::size_t done, std::size_t total)>;
 // bytes of a file in the format that the file's name says (BMP for any other). May throw std::bad_alloc.
 using PictureFn = std::function<std::string(const DamParams &dam, const SeepageResults &res, int width, int height,
                                             const std::string &path)>;
-// The PDF report of a computed dam. May throw std::bad_alloc.
-using ReportFn = std::function<std::string(const DamParams &dam, const SeepageResults &res)>;
+// The PDF report of a computed dam, with the check's second page when the request asks for it.
+// May throw std::bad_alloc.
+using ReportFn = std::function<DrawnFile(const DamParams &dam, const SeepageResults &res, const ReportRequest &request)>;
+// The flow net of the check at true scale as the bytes of a PNG, SVG or PDF file (the format that
+// the name's extension says). May throw std::bad_alloc.
+using FlowNetFn = std::function<DrawnFile(const DamParams &dam, const FemSettings &settings, const std::string &path)>;
 
 // The plot's picture file (PNG or BMP) as bytes. May throw std::bad_alloc.
 using PlotFn = std::function<std::string(const PlotData &plot)>;
@@ -43,6 +48,7 @@ struct CalcIo {
     int stdoutFd = -1;     // the descriptor behind `out`, -1 where it is none (a string)
     FemFn fem = {};        // empty where no check can be run
     LoadFn load = {};      // empty where everything given is ready
+    FlowNetFn flowNet = {};  // empty where no flow net can be drawn
 };
 
 // Runs the command with its arguments (UTF-8, without the program's name) and returns its exit

@@ -2,13 +2,39 @@
 #include "CalcFem.h"
 
 #include "fem/FemCheck.h"
+#include "safety/SeepageStrength.h"
 
-FemFigures RunFem(const DamParams &dam, const FemSettings &settings) {
-    FemFigures f;
+namespace {
+
+fem::FemOptions OptionsOf(const FemSettings &settings) {
     fem::FemOptions options;
     options.elementSize = settings.elementSize;
     options.upstreamExtent = settings.extent;
     options.downstreamExtent = settings.extent;
+    return options;
+}
+
+constexpr const char *kFemFailed = "Проверка МКЭ не выполнена: ";
+
+}  // namespace
+
+FemDrawing RunFemDrawing(const DamParams &dam, const FemSettings &settings, std::string &error) {
+    try {
+        FemDrawing d;
+        d.overlay = fem::FemOverlayOf(fem::CheckSection(dam, OptionsOf(settings)));
+        // The zones' average gradients as the formulas give them, the exit gradient as the check finds it.
+        d.gradients = FormulaGradients(dam);
+        d.gradients.exit = d.overlay.exitGradient;
+        return d;
+    } catch (const fem::FemError &e) {
+        error = std::string(kFemFailed) + e.what();
+    }
+    return {};
+}
+
+FemFigures RunFem(const DamParams &dam, const FemSettings &settings) {
+    FemFigures f;
+    const fem::FemOptions options = OptionsOf(settings);
     try {
         const fem::FemResult r = fem::CheckSection(dam, options);
         f.QBody = r.QBody;
@@ -29,7 +55,7 @@ FemFigures RunFem(const DamParams &dam, const FemSettings &settings) {
         f.phreatic.reserve(r.phreatic.size());
         for (const SectionPoint &p : r.phreatic) f.phreatic.push_back({p.x, p.y});
     } catch (const fem::FemError &e) {
-        f.error = std::string("Проверка МКЭ не выполнена: ") + e.what();
+        f.error = std::string(kFemFailed) + e.what();
     }
     return f;
 }

@@ -31,10 +31,15 @@ int main(int argc, char **argv) {
               [&heavy](const DamParams &dam, const SeepageResults &res, int width, int height,
                        const std::string &path) { return heavy.Module().picture(dam, res, width, height, path); },
               [&heavy](const PlotData &plot) { return heavy.Module().plot(plot); },
-              [&heavy](const DamParams &dam, const SeepageResults &res) { return heavy.Module().report(dam, res); }};
+              [&heavy](const DamParams &dam, const SeepageResults &res, const ReportRequest &request) {
+                  return heavy.Module().report(dam, res, request);
+              }};
     io.stdoutFd = fileno(stdout);
     io.fem = [&heavy](const DamParams &dam, const FemSettings &settings) { return heavy.Module().fem(dam, settings); };
     io.load = [&heavy] { return heavy.Load(); };
+    io.flowNet = [&heavy](const DamParams &dam, const FemSettings &settings, const std::string &path) {
+        return heavy.Module().flowNet(dam, settings, path);
+    };
     const int status = RunCalc(ArgumentsUtf8(argc, argv), io);
     heavy.Finish();
     err.Finish();

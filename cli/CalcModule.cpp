@@ -37,9 +37,15 @@ std::string Plot(const PlotData &plot) {
     return DrawCalcPlot(plot);
 }
 
-std::string Report(const DamParams &dam, const SeepageResults &res) { return StartedPictures().Report(dam, res); }
+DrawnFile Report(const DamParams &dam, const SeepageResults &res, const ReportRequest &request) {
+    return StartedPictures().Report(dam, res, request);
+}
 
-const CalcModule kModule{kCalcModuleVersion, Start, Finish, Picture, Plot, Report, RunFem};
+DrawnFile FlowNet(const DamParams &dam, const FemSettings &settings, const std::string &path) {
+    return StartedPictures().FlowNet(dam, settings, path);
+}
+
+const CalcModule kModule{kCalcModuleVersion, Start, Finish, Picture, Plot, Report, RunFem, FlowNet};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "calc/DrawRequest.h"
 #include "calc/FemFigures.h"
 #include "calc/PlotData.h"
 #include "seepage/DamParams.h"
@@ -17,16 +18,18 @@ struct CalcModule {
     void (*start)(const char *decimalSeparator);
     // After everything else, in the main thread: the toolkit, if it was started, stopped.
     void (*finish)();
-    // As PictureFn, PlotFn, ReportFn and FemFn of the engine (calc/TervinCalc.h).
+    // As PictureFn, PlotFn, ReportFn, FemFn and FlowNetFn of the engine (calc/TervinCalc.h).
     std::string (*picture)(const DamParams &dam, const SeepageResults &res, int width, int height,
                            const std::string &path);
     std::string (*plot)(const PlotData &plot);
-    std::string (*report)(const DamParams &dam, const SeepageResults &res);
+    DrawnFile (*report)(const DamParams &dam, const SeepageResults &res, const ReportRequest &request);
     FemFigures (*fem)(const DamParams &dam, const FemSettings &settings);
+    DrawnFile (*flowNet)(const DamParams &dam, const FemSettings &settings, const std::string &path);
 };
 
 // 2: FemFigures carries the check's gradients for the strength check.
-inline constexpr int kCalcModuleVersion = 2;
+// 3: the report takes its request, and the flow net is drawn at true scale.
+inline constexpr int kCalcModuleVersion = 3;
 // The module's file, next to the executable in the build tree and under LIBDIR/tervin when installed.
 inline constexpr const char *kCalcModuleFile = "libtervin-calc-module.so";
 inline constexpr const char *kCalcModuleEntry = "TervinCalcModule";

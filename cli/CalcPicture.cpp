@@ -3,8 +3,10 @@
 
 #include <new>
 
+#include "CalcFem.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Canvas.h"
+#include "render/FlowNet.h"
 #include "render/PictureFile.h"
 #include "render/Section.h"
 #include "report/DamReport.h"
@@ -36,9 +38,33 @@ std::string CalcPicture::Draw(const DamParams &dam, const SeepageResults &res, i
     return bytes.toStdString();
 }
 
-std::string CalcPicture::Report(const DamParams &dam, const SeepageResults &res) {
+DrawnFile CalcPicture::Report(const DamParams &dam, const SeepageResults &res, const ReportRequest &request) {
     Start();
-    const QByteArray bytes = DamReportPdf(dam, res, QDate::currentDate());
+    ReportOptions options;
+    options.object = QString::fromStdString(request.object);
+    options.author = QString::fromStdString(request.author);
+    options.fileName = QString::fromStdString(request.fileName);
+    DrawnFile file;
+    if (request.fem) {
+        const FemDrawing check = RunFemDrawing(dam, request.femSettings, file.error);
+        if (!file.error.empty()) return file;
+        options.fem = check.overlay;
+        options.strength = CheckStrength(dam, check.gradients, DefaultStrengthOptions(dam));
+    }
+    const QByteArray bytes = DamReportPdf(dam, res, QDate::currentDate(), options);
     if (bytes.isEmpty()) throw std::bad_alloc();
-    return bytes.toStdString();
+    file.bytes = bytes.toStdString();
+    return file;
+}
+
+DrawnFile CalcPicture::FlowNet(const DamParams &dam, const FemSettings &settings, const std::string &path) {
+    Start();
+    DrawnFile file;
+    const FemDrawing check = RunFemDrawing(dam, settings, file.error);
+    if (!file.error.empty()) return file;
+    const QByteArray bytes = EncodeFlowNet(
+        dam, check.overlay, FlowNetFormatOfName(QString::fromStdString(path)).value_or(FlowNetFormat::Png));
+    if (bytes.isEmpty()) throw std::bad_alloc();
+    file.bytes = bytes.toStdString();
+    return file;
 }

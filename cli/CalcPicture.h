@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "calc/DrawRequest.h"
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
 
@@ -18,8 +19,11 @@ public:
     // no command-line options of its own. Throws std::bad_alloc when the picture does not fit.
     // The format follows the extension of `path` (.bmp, .png, .svg in any case), BMP for another.
     std::string Draw(const DamParams &dam, const SeepageResults &res, int width, int height, const std::string &path);
-    // The PDF report of the dam, dated today.
-    std::string Report(const DamParams &dam, const SeepageResults &res);
+    // The PDF report of the dam, dated today; with the request's check, its second page (the
+    // check's refusal is the file's error).
+    DrawnFile Report(const DamParams &dam, const SeepageResults &res, const ReportRequest &request);
+    // The check's flow net at true scale, in the format of the name's extension (.png, .svg, .pdf).
+    DrawnFile FlowNet(const DamParams &dam, const FemSettings &settings, const std::string &path);
 
     // Starts the toolkit, as Draw does, for other pictures.
     void Start();

@@ -1,7 +1,8 @@
-// Laying out the report page with Qt's PDF writer.
+// Laying out the report's pages with Qt's PDF writer.
 #include "DamReport.h"
 
 #include <QBuffer>
+#include <cmath>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -11,14 +12,23 @@
 
 #include "platform/NumText.h"
 #include "seepage/Plausibility.h"
+#include "imaging/Canvas.h"
+#include "render/FlowNet.h"
 #include "render/Section.h"
 #include "text/Captions.h"
 #include "text/InputCaptions.h"
+#include "text/Version.h"
 
 namespace {
 
-// The section is drawn as the picture window draws it for this size, then scaled to the page.
-const QSize kReportPictureSize(1280, 800);
+// The section is drawn as the picture window draws it for this size, then scaled to the page's
+// width: its texts (height / 75 + 3 points of the window, 15 pixels) then print at 7.5 points,
+// and its lines of text are whole at this width.
+const QSize kReportPictureSize(960, 600);
+// The flow net's texts on the second page, points.
+constexpr double kNetTextPoints = 7.5;
+// The flow net takes at most this share of the second page's height.
+constexpr double kNetPageShare = 0.5;
 constexpr int kDpi = 600;
 constexpr double kMarginMm = 20;
 constexpr int kReportSignificantDigits = 4;
@@ -32,6 +42,38 @@ QFont PageFont(double pt, bool bold = false) {
     return font;
 }
 
+// A name as the page writes it: on one line, with no control characters.
+QString OneLine(const QString &text) {
+    QString s = text;
+    for (QChar &ch : s)
+        if (ch.category() == QChar::Other_Control || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
+            ch = QLatin1Char(' ');
+    return s.simplified();
+}
+
+QString Version(const ReportOptions &options) {
+    return options.version.isEmpty() ? QString::fromUtf8(kProgramVersion) : OneLine(options.version);
+}
+
+// What a large difference between the check and the formulas means, by the dam's kind.
+QString DifferenceMeaning(DamType type) {
+    if (type == DamType::Impervious)
+        return QStringLiteral(
+            "Для однородной плотины на водоупоре формулы точны; разница больше нескольких процентов говорит "
+            "о крупной сетке МКЭ (уменьшите размер элемента) или о сечении вне области применения формул.");
+    if (type == DamType::ImperviousScreen)
+        return QStringLiteral(
+            "Формулы заменяют экран эквивалентной длиной тела, L = √(m² + 1)·(Kт/Kэ − 1)·δэ; большая разница "
+            "означает, что для этого экрана замена груба, и расход по МКЭ ближе к действительному.");
+    if (IsScreened(type))
+        return QStringLiteral(
+            "Формулы заменяют экран (и понур, зуб) эквивалентной длиной, а поток в основании — схемой "
+            "напорной фильтрации; большая разница показывает, что эти допущения грубы для данного сечения.");
+    return QStringLiteral(
+        "Формулы считают поток под плотиной по упрощенной схеме напорной фильтрации в слоях основания; "
+        "большая разница означает, что схема не отражает глубокое или неоднородное основание.");
+}
+
 }  // namespace
 
 QString ReportInputText(double value) { return QString::fromStdString(numtext::FloatToStrG(value)); }
@@ -41,7 +83,7 @@ QString ReportResultText(double value) {
     return QString::fromStdString(numtext::FixedOrSignificant(value, 3, kReportSignificantDigits));
 }
 
-QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const QDate &date) {
+QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const QDate &date, const ReportOptions &options) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -54,6 +96,7 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     QPainter p;
     if (!p.begin(&pdf)) return {};
     const double width = pdf.width();
+    int page = 1;
     double y = 0;
     auto line = [&](const QString &text, const QFont &font, Qt::Alignment align = Qt::AlignLeft, double x = 0,
                     double w = -1) {
@@ -62,13 +105,41 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
         p.drawText(QRectF(x, y, w < 0 ? width - x : w, m.height()), align | Qt::AlignVCenter, text);
         return m.height();
     };
+    // A text that may run longer than the page is wide, wrapped at words.
+    auto paragraph = [&](const QString &text, const QFont &font, double x = 0) {
+        p.setFont(font);
+        const QRectF box = p.boundingRect(QRectF(x, y, width - x, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+        p.drawText(QRectF(x, y, width - x, box.height()), Qt::TextWordWrap | Qt::AlignLeft, text);
+        return box.height();
+    };
     auto rule = [&](double thickness) { p.fillRect(QRectF(0, y, width, Points(thickness)), Qt::black); };
+    auto pageNumber = [&](int page) {
+        const double kept = y;
+        y = pdf.height() - QFontMetricsF(PageFont(8)).height();
+        line(QStringLiteral("Tervin %1 · страница %2").arg(Version(options), QString::number(page)),
+             PageFont(8), Qt::AlignRight);
+        y = kept;
+    };
 
     y += line(QStringLiteral("Расчет фильтрации через грунтовую плотину"), PageFont(16, true), Qt::AlignHCenter);
     y += Points(4);
     y += line(QStringLiteral("Дата расчета: %1").arg(date.toString(QStringLiteral("dd.MM.yyyy"))), PageFont(10),
               Qt::AlignHCenter);
     y += Points(8);
+    // Who computed what, and with which program, as a signed report says it.
+    const std::pair<QString, QString> names[] = {
+        {QStringLiteral("Объект:"), OneLine(options.object)},
+        {QStringLiteral("Исполнитель:"), OneLine(options.author)},
+        {QStringLiteral("Файл исходных данных:"), OneLine(options.fileName)},
+        {QStringLiteral("Программа:"), QStringLiteral("Tervin, версия ") + Version(options)},
+    };
+    const double nameX = width * 0.30;
+    for (const auto &[label, value] : names) {
+        if (value.isEmpty()) continue;
+        line(label, PageFont(10, true), Qt::AlignLeft, 0, nameX);
+        y += paragraph(value, PageFont(10), nameX) + Points(2);
+    }
+    y += Points(6);
     rule(1);
     y += Points(8);
     const int type = DamTypeNumber(dam.DamType);
@@ -80,8 +151,8 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     // A table of label, value and unit, with thin rules between the rows.
     const double valueX = width * 0.70, unitX = width * 0.84;
     auto tableRow = [&](const QString &label, const QString &value, const QString &unit, bool bold) {
-        const QFont font = PageFont(10, bold);
-        const double h = QFontMetricsF(font).height() * 1.35;
+        const QFont font = PageFont(9.5, bold);
+        const double h = QFontMetricsF(font).height() * 1.25;
         p.setFont(font);
         p.drawText(QRectF(Points(4), y, valueX - Points(8), h), Qt::AlignLeft | Qt::AlignVCenter, label);
         p.drawText(QRectF(valueX, y, unitX - valueX - Points(8), h), Qt::AlignRight | Qt::AlignVCenter, value);
@@ -129,20 +200,124 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     y += line(QStringLiteral("Поперечное сечение плотины"), PageFont(12, true));
     y += Points(6);
 
-    // The section fills the page's width, or the height that is left, in its own proportions.
-    const double left = pdf.height() - y;
-    double scale = width / kReportPictureSize.width();
-    if (kReportPictureSize.height() * scale > left) scale = left / kReportPictureSize.height();
-    const double x = (width - kReportPictureSize.width() * scale) / 2;
+    // The section across the page's width; on a page of its own when the tables leave too little
+    // room, since a smaller drawing would print its texts under the page's smallest.
+    const double scale = width / kReportPictureSize.width();
+    const double pictureHeight = kReportPictureSize.height() * scale;
+    const double footer = 2 * QFontMetricsF(PageFont(8)).height();
+    if (y + pictureHeight > pdf.height() - footer) {
+        pageNumber(page);
+        if (!pdf.newPage()) return {};
+        ++page;
+        y = 0;
+        y += line(QStringLiteral("Поперечное сечение плотины"), PageFont(12, true));
+        y += Points(6);
+    }
     p.save();
-    p.translate(x, y);
+    p.translate(0, y);
     p.scale(scale, scale);
     p.setClipRect(QRect(QPoint(0, 0), kReportPictureSize));
     if (!DrawSectionVectors(p, dam, res, kReportPictureSize)) return {};
     p.restore();
     p.setPen(QPen(Qt::black, Points(0.5)));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(x, y, kReportPictureSize.width() * scale, kReportPictureSize.height() * scale));
+    p.drawRect(QRectF(0, y, width, pictureHeight));
+    pageNumber(page);
+
+    if (options.fem) {
+        const FemOverlay &o = *options.fem;
+        if (!pdf.newPage()) return {};
+        ++page;
+        y = 0;
+        y += line(QStringLiteral("Проверка методом конечных элементов"), PageFont(14, true), Qt::AlignHCenter);
+        y += Points(8);
+        y += line(QStringLiteral("Сетка фильтрации в истинном масштабе"), PageFont(12, true));
+        y += Points(4);
+        const std::optional<FlowNetFrame> net = DrawFlowNet(p, QRectF(0, y, width, pdf.height() * kNetPageShare), dam, o, kNetTextPoints);
+        if (!net) return {};
+        p.setPen(QPen(Qt::black, Points(0.5)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0, y, width, net->bottom - y));
+        y = net->bottom + Points(12);
+
+        // The check's figures beside the formulas'.
+        y += line(QStringLiteral("Расходы и выход кривой депрессии: формулы и МКЭ"), PageFont(12, true));
+        y += Points(4);
+        const double c1 = width * 0.50, c2 = width * 0.66, c3 = width * 0.82;
+        auto compareRow = [&](const QString &label, const QString &a, const QString &b, const QString &d, bool bold) {
+            const QFont font = PageFont(10, bold);
+            const double h = QFontMetricsF(font).height() * 1.35;
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QRectF(Points(4), y, c1 - Points(8), h), Qt::AlignLeft | Qt::AlignVCenter, label);
+            p.drawText(QRectF(c1, y, c2 - c1 - Points(8), h), Qt::AlignRight | Qt::AlignVCenter, a);
+            p.drawText(QRectF(c2, y, c3 - c2 - Points(8), h), Qt::AlignRight | Qt::AlignVCenter, b);
+            p.drawText(QRectF(c3, y, width - c3 - Points(4), h), Qt::AlignRight | Qt::AlignVCenter, d);
+            y += h;
+            p.fillRect(QRectF(0, y, width, Points(bold ? 0.8 : 0.3)), bold ? Qt::black : Qt::gray);
+        };
+        auto percent = [](double check, double formula) {
+            if (formula == 0 || !std::isfinite(check) || !std::isfinite(formula)) return QStringLiteral("—");
+            const double d = (check - formula) / std::fabs(formula) * 100;
+            return (d > 0 ? QStringLiteral("+") : QString()) + QString::fromStdString(numtext::FormatFixed(d, 1, 1));
+        };
+        compareRow(QStringLiteral("Величина"), QStringLiteral("Формулы"), QStringLiteral("МКЭ"),
+                   QStringLiteral("Разница, %"), true);
+        const struct {
+            const char *name;
+            double formula, check;
+        } rows[] = {{"Общий расход Qo, м3/сут.", res.QTotal, o.QTotal},
+                    {"Расход через тело Qт, м3/сут.", res.QBody, o.QBody},
+                    {"Расход под телом Qосн, м3/сут.", res.QFound, o.QFound},
+                    {"Выход на низовой откос Yo, м", res.ExitHeight, o.ExitHeight}};
+        for (const auto &r : rows) {
+            QString check = ReportResultText(r.check);
+            if (&r == &rows[3] && o.ExitHeightResolution > 0)
+                check += QStringLiteral(" ± ") + QString::fromStdString(numtext::FixedOrSignificant(o.ExitHeightResolution, 3, 2));
+            compareRow(QString::fromUtf8(r.name), ReportResultText(r.formula), check, percent(r.check, r.formula), false);
+        }
+        y += Points(4);
+        y += paragraph(DifferenceMeaning(dam.DamType), PageFont(9));
+        y += Points(12);
+
+        if (options.strength && !options.strength->rows.empty()) {
+            const StrengthCheck &s = *options.strength;
+            y += line(QStringLiteral("Фильтрационная прочность"), PageFont(12, true));
+            y += Points(4);
+            const double g1 = width * 0.34, g2 = width * 0.46, g3 = width * 0.59, g4 = width * 0.72, g5 = width * 0.84;
+            auto strengthRow = [&](const QString &name, const QString &i, const QString &cr, const QString &al,
+                                   const QString &margin, const QString &verdict, bool bold, QColor colour) {
+                const QFont font = PageFont(9, bold);
+                const double h = QFontMetricsF(font).height() * 1.35;
+                p.setFont(font);
+                p.setPen(Qt::black);
+                p.drawText(QRectF(Points(4), y, g1 - Points(8), h), Qt::AlignLeft | Qt::AlignVCenter, name);
+                p.drawText(QRectF(g1, y, g2 - g1 - Points(6), h), Qt::AlignRight | Qt::AlignVCenter, i);
+                p.drawText(QRectF(g2, y, g3 - g2 - Points(6), h), Qt::AlignRight | Qt::AlignVCenter, cr);
+                p.drawText(QRectF(g3, y, g4 - g3 - Points(6), h), Qt::AlignRight | Qt::AlignVCenter, al);
+                p.drawText(QRectF(g4, y, g5 - g4 - Points(6), h), Qt::AlignRight | Qt::AlignVCenter, margin);
+                p.setPen(colour);
+                p.drawText(QRectF(g5, y, width - g5, h), Qt::AlignLeft | Qt::AlignVCenter, verdict);
+                p.setPen(Qt::black);
+                y += h;
+                p.fillRect(QRectF(0, y, width, Points(bold ? 0.8 : 0.3)), bold ? Qt::black : Qt::gray);
+            };
+            auto number = [](double v) { return QString::fromStdString(numtext::FixedOrSignificant(v, 3, 3)); };
+            strengthRow(QStringLiteral("Зона, критерий"), QStringLiteral("Градиент"), QStringLiteral("Критический"),
+                        QStringLiteral("Допустимый"), QStringLiteral("Запас, %"), QStringLiteral("Прочность"), true,
+                        Qt::black);
+            for (const StrengthRow &r : s.rows)
+                strengthRow(QString::fromStdString(r.name), number(r.gradient), number(r.critical), number(r.allowable),
+                            QString::fromStdString(numtext::FormatFixed(r.margin * 100, 1, 0)),
+                            r.ok ? QStringLiteral("обеспечена") : QStringLiteral("не обеспечена"), false,
+                            r.ok ? QColor(0, 110, 0) : QColor(180, 0, 0));
+            y += Points(6);
+            p.setPen(s.ok ? QColor(0, 110, 0) : QColor(180, 0, 0));
+            y += paragraph(QString::fromStdString(s.summary), PageFont(11, true));
+            p.setPen(Qt::black);
+        }
+        pageNumber(page);
+    }
     if (!p.end()) return {};
     return bytes;
 }

@@ -122,7 +122,7 @@ TEST(Render, FemLineKeepsSmallDischarges) {
     FemOverlay clay;
     clay.QTotal = 6.0612e-05, clay.QBody = 6.0612e-05, clay.QFound = 0, clay.ExitHeight = 1.2;
     const QString line = FemDischargeLine(res, clay);
-    EXPECT_TRUE(line.startsWith(QStringLiteral("Проверка МКЭ: Qo =0.00006061 м3/сут. (+1.4 % к формулам)")))
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Проверка МКЭ: Qo =0.00006061 м3/сут. (на 1.4 % больше, чем по формулам)")))
         << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("Qосн =     0.000 м3/сут."))) << line.toStdString();
     EXPECT_TRUE(line.endsWith(QStringLiteral("Yo =  1.200 м"))) << line.toStdString();
