@@ -218,6 +218,9 @@ TEST(FlowGradients, SeriesBlocksGiveEachZoneItsGradient) {
     ASSERT_EQ(g.zones.size(), 2u);
     EXPECT_EQ(g.zones[0].zone, SoilZone::Layer1);
     EXPECT_EQ(g.zones[1].zone, SoilZone::Layer2);
+    // The independent count the flow net's checks rest on: the whole flow crosses every vertical.
+    for (double x : {0.7 * l1, l1 + 0.31 * l2})
+        EXPECT_NEAR(fem::DischargeAcross(mesh, st.head, st.elementK, x, -thick, 0), q * thick, 1e-6) << "x = " << x;
     const double length[] = {l1, l2}, perm[] = {k1, k2};
     for (int z = 0; z < 2; ++z) {
         SCOPED_TRACE(z);
