@@ -293,18 +293,16 @@ StrengthCheck StrengthFixture() {
     return s;
 }
 
-// The check adds one page, the last; the section has a page of its own when the tables leave
-// too little room for it.
-TEST(FlowNetReport, CheckPageOnlyWithTheCheck) {
+// Every type's tables and section fit on the first page, its names given; the check is the second.
+TEST(FlowNetReport, SecondPageOnlyWithTheCheck) {
     const QDate date(2026, 12, 1);
     for (int type = 1; type <= 7; ++type) {
         Computed d(type);
-        const int plain = ReportPdf(DamReportPdf(d.dam, d.res, date)).Pages();
-        EXPECT_GE(plain, 1) << type;
-        EXPECT_LE(plain, 2) << type;
         ReportOptions options;
+        options.object = options.author = options.fileName = QStringLiteral("Плотина");
+        EXPECT_EQ(ReportPdf(DamReportPdf(d.dam, d.res, date, options)).Pages(), 1) << type;
         options.fem = Fixture();
-        EXPECT_EQ(ReportPdf(DamReportPdf(d.dam, d.res, date, options)).Pages(), plain + 1) << type;
+        EXPECT_EQ(ReportPdf(DamReportPdf(d.dam, d.res, date, options)).Pages(), 2) << type;
     }
     Computed d(5);
     ReportOptions options;
