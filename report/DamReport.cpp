@@ -22,9 +22,12 @@
 namespace {
 
 // The section is drawn as the picture window draws it for this size, then scaled to the page's
-// width: its texts (height / 75 + 3 points of the window, 15 pixels) then print at 7.5 points,
+// width: its texts (height / 75 + 3 points of the window, 12 pixels) then print at 7.2 points,
 // and its lines of text are whole at this width.
-const QSize kReportPictureSize(960, 600);
+const QSize kReportPictureSize(800, 450);
+// The first page's texts, points: small enough that the tables of every type and the section fit
+// on it, none under the report's smallest.
+constexpr double kTitlePoints = 14, kHeadingPoints = 11, kTablePoints = 8;
 // The flow net's texts on the second page, points.
 constexpr double kNetTextPoints = 7.5;
 // The flow net takes at most this share of the second page's height.
@@ -121,13 +124,12 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
         y = kept;
     };
 
-    y += line(QStringLiteral("Расчет фильтрации через грунтовую плотину"), PageFont(16, true), Qt::AlignHCenter);
-    y += Points(4);
-    y += line(QStringLiteral("Дата расчета: %1").arg(date.toString(QStringLiteral("dd.MM.yyyy"))), PageFont(10),
+    y += line(QStringLiteral("Расчет фильтрации через грунтовую плотину"), PageFont(kTitlePoints, true),
               Qt::AlignHCenter);
-    y += Points(8);
-    // Who computed what, and with which program, as a signed report says it.
+    y += Points(6);
+    // When, who computed what, and with which program, as a signed report says it.
     const std::pair<QString, QString> names[] = {
+        {QStringLiteral("Дата расчета:"), date.toString(QStringLiteral("dd.MM.yyyy"))},
         {QStringLiteral("Объект:"), OneLine(options.object)},
         {QStringLiteral("Исполнитель:"), OneLine(options.author)},
         {QStringLiteral("Файл исходных данных:"), OneLine(options.fileName)},
@@ -136,23 +138,23 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     const double nameX = width * 0.30;
     for (const auto &[label, value] : names) {
         if (value.isEmpty()) continue;
-        line(label, PageFont(10, true), Qt::AlignLeft, 0, nameX);
-        y += paragraph(value, PageFont(10), nameX) + Points(2);
+        line(label, PageFont(kTablePoints, true), Qt::AlignLeft, 0, nameX);
+        y += paragraph(value, PageFont(kTablePoints), nameX) + Points(1);
     }
-    y += Points(6);
+    y += Points(4);
     rule(1);
-    y += Points(8);
+    y += Points(5);
     const int type = DamTypeNumber(dam.DamType);
     const QString typeName = IsKnownType(dam.DamType) ? QString::fromUtf8(kDamTypeCaptions[std::size_t(type - 1)])
                                                       : QStringLiteral("неизвестный тип %1").arg(type);
-    y += line(QStringLiteral("Тип плотины %1: %2").arg(type).arg(typeName), PageFont(11, true));
-    y += Points(10);
+    y += line(QStringLiteral("Тип плотины %1: %2").arg(type).arg(typeName), PageFont(10, true));
+    y += Points(6);
 
     // A table of label, value and unit, with thin rules between the rows.
     const double valueX = width * 0.70, unitX = width * 0.84;
     auto tableRow = [&](const QString &label, const QString &value, const QString &unit, bool bold) {
-        const QFont font = PageFont(9.5, bold);
-        const double h = QFontMetricsF(font).height() * 1.25;
+        const QFont font = PageFont(kTablePoints, bold);
+        const double h = QFontMetricsF(font).height() * 1.2;
         p.setFont(font);
         p.drawText(QRectF(Points(4), y, valueX - Points(8), h), Qt::AlignLeft | Qt::AlignVCenter, label);
         p.drawText(QRectF(valueX, y, unitX - valueX - Points(8), h), Qt::AlignRight | Qt::AlignVCenter, value);
@@ -160,17 +162,17 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
         y += h;
         p.fillRect(QRectF(0, y, width, Points(bold ? 0.8 : 0.3)), bold ? Qt::black : Qt::gray);
     };
-    y += line(QStringLiteral("Исходные данные"), PageFont(12, true));
-    y += Points(4);
+    y += line(QStringLiteral("Исходные данные"), PageFont(kHeadingPoints, true));
+    y += Points(2);
     tableRow(QStringLiteral("Параметр"), QStringLiteral("Значение"), QStringLiteral("Ед. изм."), true);
     for (int n = 0; n < kInputCount; ++n) {
         if (n >= 7 && !FieldVisibleForType(n + 1, dam.DamType)) continue;
         tableRow(QString::fromStdString(InputName(n)), ReportInputText(dam.*kInputFields[std::size_t(n)].member),
                  QString::fromStdString(InputUnit(n)), false);
     }
-    y += Points(12);
-    y += line(QStringLiteral("Результаты расчета"), PageFont(12, true));
-    y += Points(4);
+    y += Points(6);
+    y += line(QStringLiteral("Результаты расчета"), PageFont(kHeadingPoints, true));
+    y += Points(2);
     // The plausibility warning in a box of its own above the results it is about.
     if (const QString warning = QString::fromStdString(PlausibilityWarning(dam, &res)); !warning.isEmpty()) {
         const QFont font = PageFont(10, true);
@@ -196,9 +198,9 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
         if (comma >= 0) caption.truncate(comma);
         tableRow(caption, ReportResultText(res.*r.member), unit, false);
     }
-    y += Points(14);
-    y += line(QStringLiteral("Поперечное сечение плотины"), PageFont(12, true));
     y += Points(6);
+    y += line(QStringLiteral("Поперечное сечение плотины"), PageFont(kHeadingPoints, true));
+    y += Points(3);
 
     // The section across the page's width; on a page of its own when the tables leave too little
     // room, since a smaller drawing would print its texts under the page's smallest.

@@ -287,7 +287,12 @@ private:
 
 StrengthCheck StrengthFixture() {
     StrengthCheck s;
-    s.rows = {{"Первый слой основания", 0.35, 0.6, 0.4, 0.143, true}, {"Выход на низовой откос", 0.9, 1.0, 0.333, -0.63, false}};
+    StrengthRow layer, exit;
+    layer.name = "Первый слой основания", layer.gradient = 0.35, layer.critical = 0.6, layer.allowable = 0.4;
+    layer.margin = 0.143, layer.ok = true;
+    exit.name = "Выход на низовой откос", exit.gradient = 0.9, exit.critical = 1.0, exit.allowable = 0.333;
+    exit.margin = -0.63, exit.ok = false;
+    s.rows = {layer, exit};
     s.ok = false;
     s.summary = "Фильтрационная прочность не обеспечена: выход на низовой откос, градиент выше допустимого в 2.7 раза";
     return s;
