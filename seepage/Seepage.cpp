@@ -38,6 +38,14 @@ T ParabolaHeightOf(const T &e, const T &h, int i, const T &step, const T &span) 
     return Sqrt(e * e + (h * h - e * e) * T(i) * step / span);
 }
 
+// The blanket's decay rate α = √(Kb / (Kf·tb·(T − tb))), 1/m, at least the zero guard: the
+// blanket's effective length in front of the dam is tanh(α·L)/α.
+template <class T>
+T BlanketAlphaOf(const T &blanketK, const T &foundK, const T &blanketThick, const T &foundThick) {
+    const T s = blanketK / foundK / blanketThick / (foundThick - blanketThick);
+    return s < kZeroGuard ? T(kZeroGuard) : T(Sqrt(s));
+}
+
 }  // namespace
 
 double BaseWidth(const DamParams &d) { return BaseWidthOf<Num>(d).v(); }
@@ -122,8 +130,7 @@ double BlanketFoundation(DamParams &d) {
     GuardZero(d.BlanketThick);
     const Num blanketThick = d.BlanketThick, upSlope = d.UpSlope, upLevel = d.UpLevel;
     const Num downLevel = d.DownLevel, screenK = d.ScreenK, screenThick = d.ScreenThick;
-    const Num s = Num(d.BlanketK) / foundK / blanketThick / (foundThick - blanketThick);
-    const Num alpha = s < kZeroGuard ? Val(kZeroGuard) : Sqrt(s);
+    const Num alpha = BlanketAlphaOf<Num>(d.BlanketK, foundK, blanketThick, foundThick);
     const Num reach = Tanh(alpha * d.BlanketLength) / alpha / (foundThick - blanketThick);
     const Num extraLength = (foundThick - downLevel) * kBlanketExitLengthFactor;
     const Num pathLength = BaseWidth(d) - downLevel * d.DownSlope;
@@ -136,6 +143,39 @@ double BlanketFoundation(DamParams &d) {
     return (foundK * root / reach +
             (upSlope * upSlope + 1) * screenK * root * (Num(2) * upLevel - root) / 2 / screenThick)
         .v();
+}
+
+double UnderDamPathPlain(const DamParams &d) {
+    const double baseWidth = BaseWidthPlain(d);
+    const double t1 = d.Layer1Thick, k1 = d.Layer1K, t2 = d.Layer2Thick, k2 = d.Layer2K;
+    const bool layer2 = t2 != 0 && k2 != 0;
+    const double foundThick = layer2 ? t1 + t2 : t1;
+    switch (d.DamType) {
+    case DamType::Pervious:
+    case DamType::PerviousScreen: {
+        if (!layer2) return baseWidth;
+        // A more pervious lower layer draws the flow down through layer 1 and up again.
+        if (k2 > k1) return baseWidth + 2 * t1;
+        const double kAlong = (k1 * t1 + k2 * t2) / (t1 + t2);
+        const double kEquiv = (t1 + t2) / (t1 / k1 + t2 / k2);
+        return baseWidth / std::sqrt(kAlong / kEquiv);
+    }
+    case DamType::PerviousCutoff:
+    case DamType::PerviousScreenCutoff:
+        // Around a hanging cutoff and back; a cutoff down to the impervious base is crossed, its
+        // thickness counting as the equivalent length of foundation soil the formulas give it.
+        if (d.CutoffDepth < foundThick) return baseWidth + 2 * d.CutoffDepth;
+        return baseWidth + (k1 / (d.CutoffK == 0 ? kZeroGuard : d.CutoffK) - 1) * d.CutoffThick;
+    case DamType::PerviousScreenBlanket: {
+        const double foundK = layer2 ? std::sqrt(k1 * k2) : (k1 == 0 ? kZeroGuard : k1);
+        const double blanketThick = d.BlanketThick == 0 ? kZeroGuard : d.BlanketThick;
+        const double alpha = BlanketAlphaOf<double>(d.BlanketK, foundK, blanketThick, foundThick);
+        const double reach = std::tanh(alpha * d.BlanketLength) / alpha;
+        const double exitLength = (foundThick - d.DownLevel) * kBlanketExitLengthFactor;
+        return baseWidth - d.DownLevel * d.DownSlope + exitLength + reach;
+    }
+    default: return std::numeric_limits<double>::quiet_NaN();
+    }
 }
 
 namespace {

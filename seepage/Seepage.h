@@ -103,6 +103,14 @@ double CutoffFoundation(DamParams &dam);
 double BlanketFoundation(DamParams &dam);
 double EntrySearch(const DamParams &dam, double exitHeight);
 
+// The length of the underground flow's path under the dam as the foundation formulas read the
+// foundation, m (types 3–7; NaN for the others): the base width, stretched for two layers as
+// LayeredFoundation stretches it (or down through layer 1 and back when layer 2 is the more
+// pervious); around a hanging cutoff twice its depth more, through a cutoff down to the base its
+// equivalent length (K1/Kc − 1)·tc; with a blanket, the path of BlanketFoundation plus the
+// blanket's effective length tanh(α·L)/α. Plain doubles: never throws, may be no finite number.
+double UnderDamPathPlain(const DamParams &dam);
+
 // A point of the depression curve, x in metres from the dam's upstream toe.
 struct CurvePoint {
     double x = 0;
