@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/VariantHistory.h"
 #include "platform/NumText.h"
 
 namespace {
@@ -53,13 +54,6 @@ QString Caption(const char *text) {
 }
 
 }  // namespace
-
-bool SameDam(const DamParams &a, const DamParams &b) {
-    if (a.DamType != b.DamType) return false;
-    for (const InputField &field : kInputFields)
-        if (std::memcmp(&(a.*field.member), &(b.*field.member), sizeof(double)) != 0) return false;
-    return true;
-}
 
 void StrengthMemory::Follow(const DamParams &current) {
     if (dam && SameDam(*dam, current)) return;

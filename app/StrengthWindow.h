@@ -31,9 +31,6 @@ struct StrengthMemory {
     void Follow(const DamParams &current);
 };
 
-// The same type and the same nineteen inputs, bit for bit.
-bool SameDam(const DamParams &a, const DamParams &b);
-
 class StrengthWindow : public QDialog {
     Q_OBJECT
 public:
