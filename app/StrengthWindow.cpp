@@ -74,7 +74,7 @@ StrengthWindow::StrengthWindow(const DamParams &dam, const AppState &state, Stre
     ProgressTimer->setInterval(kProgressMs);
     connect(ProgressTimer, &QTimer::timeout, this, &StrengthWindow::ShowSource);
     layout->activate();
-    resize(std::max(width(), 760), std::max(height(), 560));
+    resize(std::max(width(), 760), std::max(height(), 480));
     Recompute();
     ShowSource();
 }
@@ -276,7 +276,10 @@ void StrengthWindow::Recompute() {
     }
     SummaryLabel->setText(QString::fromStdString(StrengthSummary(shown_, numtext::DecimalSeparator())));
     QPalette palette = SummaryLabel->palette();
-    palette.setColor(QPalette::WindowText, shown_.ok ? kPassingText : kFailingText);
+    // Green only for a check with nothing left unchecked: "not checked" must not read as a pass.
+    palette.setColor(QPalette::WindowText, !shown_.ok        ? kFailingText
+                                           : shown_.complete ? kPassingText
+                                                             : palette.color(QPalette::WindowText));
     SummaryLabel->setPalette(palette);
 }
 
