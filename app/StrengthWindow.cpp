@@ -53,6 +53,12 @@ QString Caption(const char *text) {
     return caption;
 }
 
+// Where a local gradient is largest, for the engineer to find it on the picture's mark.
+QString Where(const StrengthRow &row) {
+    if (!row.known || !row.placed) return {};
+    return QStringLiteral(", x = %1 м").arg(QString::fromStdString(numtext::FixedOrSignificant(row.at, 1, 3)));
+}
+
 }  // namespace
 
 void StrengthMemory::Follow(const DamParams &current) {
@@ -261,7 +267,7 @@ void StrengthWindow::Recompute() {
                                          : row.ok   ? QStringLiteral("обеспечена")
                                                     : QStringLiteral("не обеспечена")};
         for (int c = 0; c < ColCount; ++c) {
-            auto *item = new QTableWidgetItem(c == ColName ? Caption(row.name.c_str()) : cells[c]);
+            auto *item = new QTableWidgetItem(c == ColName ? Caption(row.name.c_str()) + Where(row) : cells[c]);
             if (c != ColName) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (!row.ok) {
                 item->setBackground(kFailingRow);

@@ -271,6 +271,38 @@ TEST(StrengthWindow, TheCheckInTheBackground) {
     }
 }
 
+// A check kept for the dam is shown as it is, without running again: its gradients, not the
+// formulas', and where the local gradient is largest.
+TEST(StrengthWindow, AKeptCheckIsShownWithItsPlaces) {
+    const DamParams dam = testdam::AcceptedDam(3);
+    AppState state;
+    StrengthMemory memory;
+    memory.Follow(dam);
+    FemRun::Outcome check;
+    check.ok = true;
+    check.gradients.fromCheck = true;
+    check.gradients.exit = {true, 0.5, {12.34, 0}};
+    check.gradients.zones.push_back({SoilZone::Layer1, 0.125, 1, 8});
+    memory.check = check;
+    StrengthWindow w(dam, state, memory);
+    w.StartCheck();
+    EXPECT_FALSE(w.CheckBusy());
+    EXPECT_EQ(w.SourceLabel->text(), QStringLiteral("Градиенты по проверке МКЭ."));
+    const auto text = [&](int row, int column) { return w.Table->item(row, column)->text(); };
+    int exit = -1, layer = -1;
+    for (int r = 0; r < w.Table->rowCount(); ++r) {
+        if (w.Shown().rows[std::size_t(r)].key == std::string("exit")) exit = r;
+        if (w.Shown().rows[std::size_t(r)].key == std::string("layer1")) layer = r;
+    }
+    ASSERT_GE(exit, 0);
+    ASSERT_GE(layer, 0);
+    EXPECT_TRUE(text(exit, 0).endsWith(QStringLiteral(", x = 12.3 м")) || text(exit, 0).endsWith(QStringLiteral(", x = 12,3 м")))
+        << text(exit, 0).toStdString();
+    EXPECT_EQ(text(exit, 1), QStringLiteral("0.500").replace('.', QString::fromStdString(numtext::DecimalSeparator())));
+    EXPECT_EQ(text(layer, 1), QStringLiteral("0.125").replace('.', QString::fromStdString(numtext::DecimalSeparator())));
+    EXPECT_FALSE(text(layer, 0).contains(QStringLiteral("x =")));  // an average has no place
+}
+
 // The report dialog asks for the object, the engineer and the check; what was typed is there at
 // the next report of the run, and the check's outcome serves the strength window afterwards.
 TEST(ReportDialog, NamesKeptForTheNextReport) {
