@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -366,4 +367,31 @@ TEST(ReportDialog, NamesKeptForTheNextReport) {
     EXPECT_EQ(app.form1.ReportHeader().fileName, QStringLiteral("dam.csv"));
     app.dam.UpLevel -= 1;
     EXPECT_TRUE(app.form1.ReportHeader().fileName.isEmpty());
+}
+
+// The report's check can be cancelled: then nothing is written, and the check is not kept.
+TEST(ReportDialog, CancellingTheCheckWritesNothing) {
+    QTemporaryDir dir;
+    ComputedApp app(7, [](DamParams &d) { d.Layer1Thick = 40; });
+    app.form1.ReportChoices.withCheck = true;
+    bool asked = false;
+    WhenModal<QProgressDialog>([&](QProgressDialog *d) {
+        asked = true;
+        auto *cancel = d->findChild<QPushButton *>();
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(cancel->text(), QStringLiteral("Отменить"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    const QString path = dir.filePath("r.pdf");
+    EXPECT_FALSE(app.form1.SaveReport(path));
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(QFile::exists(path));
+    bool busy = false;
+    WhenModal<StrengthWindow>([&](StrengthWindow *w) {
+        busy = w->CheckBusy();  // started anew: the cancelled one left nothing
+        w->close();
+    });
+    app.form1.StrengthClick();
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kSolveMs));
 }
