@@ -2,6 +2,10 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QProgressDialog>
+#include <QTimer>
 #include <algorithm>
 #include <QApplication>
 #include <QClipboard>
@@ -192,6 +196,8 @@ void TForm1::BuildMenu() {
     InputAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     PictureAction = calc->addAction(QStringLiteral("&График…"), this, &TForm1::SpeedButton4Click);
     PictureAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    StrengthAction = calc->addAction(QStringLiteral("&Фильтрационная прочность…"), this, &TForm1::StrengthClick);
+    StrengthAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     BuildVariantActions(calc);
     QMenu *help = MenuBar->addMenu(QStringLiteral("&Справка"));
     GuideAction = help->addAction(QStringLiteral("&Руководство пользователя"), this, &TForm1::GuideClick);
@@ -218,6 +224,36 @@ QFileDialog *ReportDialog(QWidget *parent, const QString &folder) {
     dialog->setObjectName("ReportDialog");
     dialog->selectFile(QStringLiteral("Otchet.pdf"));
     return dialog;
+}
+
+// The report's own questions under the file dialog's fields, in its grid, so that one dialog asks
+// everything; the widgets go with the dialog.
+void AddReportChoices(QFileDialog *dialog, const TForm1::ReportChoice &choice) {
+    auto *grid = qobject_cast<QGridLayout *>(dialog->layout());
+    if (!grid) return;
+    int row = grid->rowCount();
+    auto *object = new QLineEdit(choice.object, dialog);
+    object->setObjectName("ReportObject");
+    object->setPlaceholderText(QStringLiteral("наименование объекта"));
+    grid->addWidget(new QLabel(QStringLiteral("Объект:"), dialog), row, 0);
+    grid->addWidget(object, row++, 1);
+    auto *author = new QLineEdit(choice.author, dialog);
+    author->setObjectName("ReportAuthor");
+    author->setPlaceholderText(QStringLiteral("фамилия и инициалы"));
+    grid->addWidget(new QLabel(QStringLiteral("Исполнитель:"), dialog), row, 0);
+    grid->addWidget(author, row++, 1);
+    auto *check = new QCheckBox(QStringLiteral("С проверкой МКЭ: сетка фильтрации и фильтрационная прочность"), dialog);
+    check->setObjectName("ReportWithCheck");
+    check->setChecked(choice.withCheck);
+    grid->addWidget(check, row, 1);
+}
+
+TForm1::ReportChoice ReportChoicesOf(const QFileDialog &dialog) {
+    TForm1::ReportChoice choice;
+    if (auto *object = dialog.findChild<QLineEdit *>("ReportObject")) choice.object = object->text().trimmed();
+    if (auto *author = dialog.findChild<QLineEdit *>("ReportAuthor")) choice.author = author->text().trimmed();
+    if (auto *check = dialog.findChild<QCheckBox *>("ReportWithCheck")) choice.withCheck = check->isChecked();
+    return choice;
 }
 
 QFileDialog *DamFileDialog(QWidget *parent, bool save, const QString &folder) {
@@ -280,6 +316,8 @@ bool TForm1::OpenDamFile(const QString &path, const std::string &systemPath) {
     }
     dam_ = checked;
     inputAccepted_ = true;
+    damFile_ = path;
+    damFileDam_ = checked;
     RememberFile(path, systemPath);
     if (Form2) Form2->OfferValues(read);
     ComputeInput(read);
@@ -293,6 +331,8 @@ bool TForm1::SaveDamFile(const QString &path) {
     }
     if (!WriteDamText(path, DamFileText(dam_), QStringLiteral("Не удалось сохранить данные плотины в файл «%1»: %2!")))
         return false;
+    damFile_ = path;
+    damFileDam_ = dam_;
     RememberFile(path, path.toStdString());
     return true;
 }
@@ -370,9 +410,46 @@ void TForm1::ReportClick() {
         return;
     }
     std::unique_ptr<QFileDialog> dialog(ReportDialog(this, damFolder_));
+    AddReportChoices(dialog.get(), ReportChoices);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
     damFolder_ = dialog->directory().absolutePath();
+    ReportChoices = ReportChoicesOf(*dialog);
     SaveReport(dialog->selectedFiles().first());
+}
+
+ReportOptions TForm1::ReportHeader() const {
+    ReportOptions options;
+    options.object = ReportChoices.object;
+    options.author = ReportChoices.author;
+    if (!damFile_.isEmpty() && damFileDam_ && SameDam(*damFileDam_, dam_)) options.fileName = QFileInfo(damFile_).fileName();
+    return options;
+}
+
+std::optional<FemRun::Outcome> TForm1::ReportCheck() {
+    strengthMemory_.Follow(dam_);
+    if (strengthMemory_.check) return strengthMemory_.check;
+    QProgressDialog progress(QStringLiteral("Проверка МКЭ…"), QStringLiteral("Отменить"), 0, 0, this);
+    progress.setObjectName("ReportCheckProgress");
+    progress.setWindowTitle(QStringLiteral("Отчет"));
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    std::optional<FemRun::Outcome> outcome;
+    {
+        FemRun run(dam_);
+        connect(&run, &FemRun::Finished, &progress, [&](const FemRun::Outcome &o) {
+            outcome = o;
+            progress.accept();
+        });
+        QTimer stage;
+        connect(&stage, &QTimer::timeout, &progress, [&] {
+            progress.setLabelText(QStringLiteral("Проверка МКЭ: ") + FemStageText(run.Progress(), state_.DecimalComma));
+        });
+        stage.start(200);
+        progress.exec();
+    }  // a cancelled run is abandoned here
+    if (outcome) strengthMemory_.check = outcome;
+    return outcome;
 }
 
 bool TForm1::SaveReport(const QString &path) {
@@ -384,7 +461,18 @@ bool TForm1::SaveReport(const QString &path) {
         ShowWarning(this, NotRegularFileText(path));
         return false;
     }
-    const QByteArray pdf = DamReportPdf(dam_, res_, QDate::currentDate());
+    ReportOptions options = ReportHeader();
+    if (ReportChoices.withCheck) {
+        const std::optional<FemRun::Outcome> check = ReportCheck();
+        if (!check) return false;
+        if (check->ok) {
+            options.fem = check->overlay;
+            options.strength = CheckStrength(dam_, check->gradients, strengthMemory_.options);
+        } else {
+            ShowWarning(this, QStringLiteral("Проверка МКЭ не выполнена: %1 Отчет записан без нее.").arg(check->error));
+        }
+    }
+    const QByteArray pdf = DamReportPdf(dam_, res_, QDate::currentDate(), options);
     FileOut out;
     if (!pdf.isEmpty() && out.Open(path.toStdString()) &&
         out.Write(std::string_view(pdf.constData(), std::size_t(pdf.size()))) && out.Commit())
@@ -465,4 +553,16 @@ void TForm1::GuideClick() {
     Guide->show();
     Guide->raise();
     Guide->activateWindow();
+}
+
+void TForm1::StrengthClick() {
+    if (!state_.CalcDone) {
+        ShowWarning(this, QStringLiteral("Расчет не выполнен!"));
+        return;
+    }
+    StrengthWindow window(dam_, state_, strengthMemory_, this);
+    strength_ = &window;
+    window.StartCheck();
+    window.exec();
+    strength_ = nullptr;
 }

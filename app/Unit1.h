@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/RecentFiles.h"
+#include "app/StrengthWindow.h"
+#include "report/DamReport.h"
 #include "seepage/DamParams.h"
 #include "widgets/AppState.h"
 #include "seepage/Seepage.h"
@@ -49,6 +51,7 @@ public:
     QAction *CopyAction = nullptr;
     QAction *InputAction = nullptr;    // Расчет → Ввод исходных данных… (Ctrl+I)
     QAction *PictureAction = nullptr;  // Расчет → График… (Ctrl+G)
+    QAction *StrengthAction = nullptr;  // Расчет → Фильтрационная прочность… (Ctrl+F)
     // Файл → Последние файлы: the files newest first, Ctrl+1…Ctrl+8.
     QMenu *RecentMenu = nullptr;
     QAction *GuideAction = nullptr;     // Справка → Руководство пользователя (F1)
@@ -99,6 +102,18 @@ public:
     // The PDF report of the computed dam; false with a message shown when nothing was written.
     bool SaveReport(const QString &path);
     void ReportClick();
+    // What the report dialog asks besides the file, kept for the next report of the run.
+    struct ReportChoice {
+        bool withCheck = false;  // the second page with the finite element check
+        QString object, author;
+    };
+    ReportChoice ReportChoices;
+    // The report's names as the next report would print them; without the check.
+    ReportOptions ReportHeader() const;
+
+    // The seepage strength window of the computed dam, modal.
+    void StrengthClick();
+    StrengthWindow *Strength() const { return strength_; }
 
     // Variants (Unit1Variants.cpp). The input form with the last accepted input instead of the defaults.
     void EditDataClick();
@@ -147,4 +162,13 @@ private:
     VariantsWindow *variantsView_ = nullptr;
     std::optional<DamParams> lastEntered_;  // the last accepted input as typed or read
     QString damFolder_;
+    // The dam file the shown data came from; empty when they were typed.
+    QString damFile_;
+    std::optional<DamParams> damFileDam_;  // what it held
+    // The strength window's choices and the check's outcome for the current dam.
+    StrengthMemory strengthMemory_;
+    StrengthWindow *strength_ = nullptr;  // while open
+    // The check for the report's second page: the one already made for this dam, or a new one
+    // run under a progress dialog; nullopt when the user cancelled it.
+    std::optional<FemRun::Outcome> ReportCheck();
 };

@@ -199,6 +199,8 @@ bool TForm1::OpenDamFileRows(const QString &path, const std::string &systemPath,
         if (int(i) == chosen) chosenIndex = index;
     }
     inputAccepted_ = true;
+    damFile_ = path;
+    damFileDam_ = checked[std::size_t(chosen)];
     if (Form2) Form2->OfferValues(rows[std::size_t(chosen)].dam);
     if (chosenIndex >= 0) {
         RestoreVariant(chosenIndex);

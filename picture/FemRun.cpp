@@ -9,6 +9,15 @@
 
 namespace {
 
+// The gradients the strength table compares, taken from the solved section; the exit peak is the
+// one the overlay marks, so that the window and the picture never disagree on it.
+SeepageGradients CheckGradients(const fem::FemResult &, const FemOverlay &overlay) {
+    SeepageGradients gradients;
+    gradients.fromCheck = true;
+    gradients.exit = overlay.exitGradient;
+    return gradients;
+}
+
 FemRun::Outcome Check(DamParams dam, const std::shared_ptr<std::atomic<bool>> &cancel,
                       const std::shared_ptr<fem::FemProgress> &progress) {
     FemRun::Outcome out;
@@ -16,7 +25,9 @@ FemRun::Outcome Check(DamParams dam, const std::shared_ptr<std::atomic<bool>> &c
         fem::FemOptions options;
         options.cancel = cancel.get();
         options.progress = progress.get();
-        out.overlay = FemOverlayOf(fem::CheckSection(dam, options));
+        const fem::FemResult result = fem::CheckSection(dam, options);
+        out.overlay = FemOverlayOf(result);
+        out.gradients = CheckGradients(result, out.overlay);
         out.ok = true;
     } catch (const fem::FemError &e) {
         out.error = QString::fromUtf8(e.what());
@@ -27,6 +38,21 @@ FemRun::Outcome Check(DamParams dam, const std::shared_ptr<std::atomic<bool>> &c
 }
 
 }  // namespace
+
+QString FemStageText(const fem::FemProgress &progress, bool decimalComma) {
+    switch (progress.stage.load()) {
+    case fem::FemProgress::NotStarted:
+    case fem::FemProgress::Model: return QStringLiteral("подготовка сечения…");
+    case fem::FemProgress::Meshing: return QStringLiteral("построение сетки…");
+    case fem::FemProgress::Assembling: return QStringLiteral("сборка системы уравнений…");
+    case fem::FemProgress::Iterating: {
+        QString width = QString::number(progress.transition.load(), 'g', 3);
+        if (decimalComma) width.replace(QLatin1Char('.'), QLatin1Char(','));
+        return QStringLiteral("итерация %1, переходная зона %2 м").arg(progress.iteration.load()).arg(width);
+    }
+    default: return QStringLiteral("обработка результатов…");
+    }
+}
 
 FemRun::FemRun(const DamParams &dam, QObject *parent) : QObject(parent) {
     connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { emit Finished(watcher_.result()); });

@@ -11,6 +11,10 @@
 #include "render/FemOverlay.h"
 #include "seepage/DamParams.h"
 #include "seepage/Seepage.h"
+#include "seepage/SeepageGradients.h"
+
+// The stage a running check has reached, as the windows show it ("построение сетки…").
+QString FemStageText(const fem::FemProgress &progress, bool decimalComma);
 
 class FemRun : public QObject {
     Q_OBJECT
@@ -18,6 +22,7 @@ public:
     struct Outcome {
         bool ok = false;
         FemOverlay overlay;
+        SeepageGradients gradients;  // the check's, for the seepage strength table
         QString error;  // Russian, when !ok
     };
 

@@ -222,21 +222,7 @@ void TForm3::StopFem() {
 
 void TForm3::ShowFemProgress() {
     if (!femRun_) return;
-    const fem::FemProgress &progress = femRun_->Progress();
-    QString stage;
-    switch (progress.stage.load()) {
-    case fem::FemProgress::NotStarted:
-    case fem::FemProgress::Model: stage = QStringLiteral("подготовка сечения…"); break;
-    case fem::FemProgress::Meshing: stage = QStringLiteral("построение сетки…"); break;
-    case fem::FemProgress::Assembling: stage = QStringLiteral("сборка системы уравнений…"); break;
-    case fem::FemProgress::Iterating: {
-        QString width = QString::number(progress.transition.load(), 'g', 3);
-        if (state_.DecimalComma) width.replace(QLatin1Char('.'), QLatin1Char(','));
-        stage = QStringLiteral("итерация %1, переходная зона %2 м").arg(progress.iteration.load()).arg(width);
-        break;
-    }
-    default: stage = QStringLiteral("обработка результатов…"); break;
-    }
+    const QString stage = FemStageText(femRun_->Progress(), state_.DecimalComma);
     setWindowTitle(QString::fromUtf8(kTitle) + QStringLiteral(" — МКЭ: ") + stage);
 }
 

@@ -10,6 +10,9 @@ add_dependencies(test_windows tervin)
 target_compile_definitions(test_windows PRIVATE TERVIN_CALC_EXE="$<TARGET_FILE:tervin-calc>")
 add_dependencies(test_windows tervin-calc)
 
+# The seepage strength window and the report dialog's questions.
+target_sources(test_windows PRIVATE test_strength_window.cpp)
+
 # Recent files and the user guide.
 target_sources(test_windows PRIVATE test_recent_files.cpp test_guide.cpp)
 target_compile_definitions(test_windows PRIVATE TERVIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
