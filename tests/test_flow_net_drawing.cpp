@@ -2,10 +2,12 @@
 // the true scale, the files' formats, the report's names, second page and smallest text.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -298,18 +300,16 @@ StrengthCheck StrengthFixture() {
     return s;
 }
 
-// The check adds one page, the last; the section has a page of its own when the tables leave
-// too little room for it.
-TEST(FlowNetReport, CheckPageOnlyWithTheCheck) {
+// Every type's tables and section fit on the first page, its names given; the check is the second.
+TEST(FlowNetReport, SecondPageOnlyWithTheCheck) {
     const QDate date(2026, 12, 1);
     for (int type = 1; type <= 7; ++type) {
         Computed d(type);
-        const int plain = ReportPdf(DamReportPdf(d.dam, d.res, date)).Pages();
-        EXPECT_GE(plain, 1) << type;
-        EXPECT_LE(plain, 2) << type;
         ReportOptions options;
+        options.object = options.author = options.fileName = QStringLiteral("Плотина");
+        EXPECT_EQ(ReportPdf(DamReportPdf(d.dam, d.res, date, options)).Pages(), 1) << type;
         options.fem = Fixture();
-        EXPECT_EQ(ReportPdf(DamReportPdf(d.dam, d.res, date, options)).Pages(), plain + 1) << type;
+        EXPECT_EQ(ReportPdf(DamReportPdf(d.dam, d.res, date, options)).Pages(), 2) << type;
     }
     Computed d(5);
     ReportOptions options;
@@ -339,18 +339,39 @@ TEST(FlowNetReport, FirstPageNamesTheObjectTheEngineerTheFileAndTheVersion) {
     EXPECT_TRUE(bare.contains(QStringLiteral("версия")));
 }
 
-// Every word of both pages against the 16-point title: none prints under 7 points.
+// A word's box height per point of its font: read back from a page written here with a known size.
+double HeightPerPoint() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        constexpr int kDpi = 600;
+        constexpr double kPoints = 10;
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(kDpi);
+        QPainter p(&pdf);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(int(kPoints * kDpi / 72));
+        p.setFont(font);
+        p.drawText(QPointF(500, 500), QStringLiteral("Калибровка"));
+    }
+    const auto words = ReportPdf(bytes).WordHeights();
+    return words.size() == 1 ? words.front().second / 10 : 0;
+}
+
+// Every word of every page of each type's report with the check: none prints under 7 points.
 TEST(FlowNetReport, NoTextUnderSevenPoints) {
     if (!ReportPdf::CanRead()) GTEST_SKIP() << "pdftotext is not installed";
+    const double perPoint = HeightPerPoint();
+    ASSERT_GT(perPoint, 0);
     for (int type = 1; type <= 7; ++type) {
         Computed d(type);
         ReportOptions options;
+        options.object = QStringLiteral("Плотина");
         options.fem = Fixture();
         options.strength = StrengthFixture();
         const auto words = ReportPdf(DamReportPdf(d.dam, d.res, QDate(2026, 12, 1), options)).WordHeights();
         ASSERT_GT(words.size(), 100u);
-        ASSERT_EQ(words.front().first, QStringLiteral("Расчет"));  // the title, 16 points
-        const double perPoint = words.front().second / 16;
         const auto smallest = std::min_element(words.begin(), words.end(),
                                                [](const auto &a, const auto &b) { return a.second < b.second; });
         EXPECT_GE(smallest->second / perPoint, kReportMinimumTextPoints - 0.05)
