@@ -368,7 +368,7 @@ private:
         if (!o_.report.empty()) {
             if (!io_.report)
                 return Report(kCalcFileError, "error", "Отчет не может быть построен без графической части программы");
-            ReportRequest request{o_.object, o_.author, {}, o_.fem, o_.femSettings};
+            ReportRequest request{o_.object, o_.author, {}, o_.fem, o_.femSettings, o_.safetyChoice.For(o_.dam)};
             const DrawnFile report = io_.report(o_.dam, res, request);
             if (!report.error.empty()) return Report(kCalcFileError, "error", report.error);
             if (!report_.Write(report.bytes)) return ReportFailure();

@@ -2,7 +2,6 @@
 #include "CalcFem.h"
 
 #include "fem/FemCheck.h"
-#include "safety/SeepageStrength.h"
 
 namespace {
 
@@ -21,10 +20,9 @@ constexpr const char *kFemFailed = "Проверка МКЭ не выполне�
 FemDrawing RunFemDrawing(const DamParams &dam, const FemSettings &settings, std::string &error) {
     try {
         FemDrawing d;
-        d.overlay = fem::FemOverlayOf(fem::CheckSection(dam, OptionsOf(settings)));
-        // The zones' average gradients as the formulas give them, the exit gradient as the check finds it.
-        d.gradients = FormulaGradients(dam);
-        d.gradients.exit = d.overlay.exitGradient;
+        const fem::FemResult r = fem::CheckSection(dam, OptionsOf(settings));
+        d.overlay = fem::FemOverlayOf(r);
+        d.gradients = fem::SeepageGradientsOf(r);
         return d;
     } catch (const fem::FemError &e) {
         error = std::string(kFemFailed) + e.what();
@@ -54,6 +52,7 @@ FemFigures RunFem(const DamParams &dam, const FemSettings &settings) {
         f.iterations = r.iterations;
         f.phreatic.reserve(r.phreatic.size());
         for (const SectionPoint &p : r.phreatic) f.phreatic.push_back({p.x, p.y});
+        f.gradients = fem::SeepageGradientsOf(r);
     } catch (const fem::FemError &e) {
         f.error = std::string(kFemFailed) + e.what();
     }

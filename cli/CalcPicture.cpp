@@ -49,7 +49,7 @@ DrawnFile CalcPicture::Report(const DamParams &dam, const SeepageResults &res, c
         const FemDrawing check = RunFemDrawing(dam, request.femSettings, file.error);
         if (!file.error.empty()) return file;
         options.fem = check.overlay;
-        options.strength = CheckStrength(dam, check.gradients, DefaultStrengthOptions(dam));
+        options.strength = CheckStrength(dam, check.gradients, request.strength);
     }
     const QByteArray bytes = DamReportPdf(dam, res, QDate::currentDate(), options);
     if (bytes.isEmpty()) throw std::bad_alloc();

@@ -9,15 +9,6 @@
 
 namespace {
 
-// The gradients the strength table compares, taken from the solved section; the exit peak is the
-// one the overlay marks, so that the window and the picture never disagree on it.
-SeepageGradients CheckGradients(const fem::FemResult &, const FemOverlay &overlay) {
-    SeepageGradients gradients;
-    gradients.fromCheck = true;
-    gradients.exit = overlay.exitGradient;
-    return gradients;
-}
-
 FemRun::Outcome Check(DamParams dam, const std::shared_ptr<std::atomic<bool>> &cancel,
                       const std::shared_ptr<fem::FemProgress> &progress) {
     FemRun::Outcome out;
@@ -27,7 +18,7 @@ FemRun::Outcome Check(DamParams dam, const std::shared_ptr<std::atomic<bool>> &c
         options.progress = progress.get();
         const fem::FemResult result = fem::CheckSection(dam, options);
         out.overlay = FemOverlayOf(result);
-        out.gradients = CheckGradients(result, out.overlay);
+        out.gradients = fem::SeepageGradientsOf(result);
         out.ok = true;
     } catch (const fem::FemError &e) {
         out.error = QString::fromUtf8(e.what());

@@ -468,7 +468,18 @@ TEST(DamReport, CommandLineWritesTheSameReportAndFormats) {
     EXPECT_GT(texts, 10);
     const QString calcText = PdfText(dir.filePath("calc.pdf"));
     if (calcText.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    EXPECT_EQ(calcText, PdfText(dir.filePath("window.pdf")));
+    // The window's report names the dam file its data came from; the command line's has none.
+    const QString windowText = PdfText(dir.filePath("window.pdf"));
+    const QString fileLine = QStringLiteral("Файл исходных данных:");
+    EXPECT_TRUE(windowText.contains(QRegularExpression(fileLine + QStringLiteral(" +d\\.csv")))) << windowText.toStdString();
+    EXPECT_FALSE(calcText.contains(fileLine));
+    auto lines = [&fileLine](const QString &text) {
+        QStringList out;
+        for (const QString &line : text.split(u'\n'))
+            if (!line.simplified().isEmpty() && !line.contains(fileLine)) out << line.simplified();
+        return out;
+    };
+    EXPECT_EQ(lines(calcText), lines(windowText));
 
     for (const char *name : {"p.png", "p.PNG", "p.bmp", "p.dat"}) {
         calc.start(QStringLiteral(TERVIN_CALC_EXE), {"--type", "1", "--picture", dir.filePath(name)});
