@@ -26,6 +26,7 @@ const Figure kFigures[] = {
     {"domainRight", &FemFigures::domainRight},
     {"transition", &FemFigures::transition},
     {"massBalanceError", &FemFigures::massBalanceError},
+    {"exitHeightResolution", &FemFigures::exitHeightResolution},
 };
 
 struct Count {

@@ -60,15 +60,16 @@ void SplitEdgeAt(SectionPolygon &poly, std::size_t i, double y) {
 // The mesher's nodes, and so every figure of the check, depend on the rounding of the outline's
 // coordinates, not only on its shape. The check computes where its figures were validated: in the
 // frame of the dam's picture, whose width the closed-form computation gives; a dam too large to
-// draw has no picture and is computed with its toe at x = 0.
+// draw has no picture and is computed with its toe at x = 0. The screen is the physical one
+// (PhysicalGeometryOf): the check solves the soil as it lies, not the picture's simplification.
 SectionGeometry FrameGeometry(const DamParams &d) {
     SeepageResults extents;
     try {
         seepage::PictureExtents(d, extents);
     } catch (const SeepageError &) {
-        return SectionGeometryOf(d);
+        return PhysicalGeometryOf(SectionGeometryOf(d), d);
     }
-    return PictureGeometryOf(d, extents.PlotXmax);
+    return PhysicalGeometryOf(PictureGeometryOf(d, extents.PlotXmax), d);
 }
 
 }  // namespace
@@ -135,8 +136,7 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
     const SectionPoint outerToe{outerToeX_, 0};
     const SectionPoint outerTop = geo_.screened ? geo_.screen[3] : geo_.body[3];
     if (geo_.screened) {
-        const double normal = d.ScreenThick / std::sqrt(1 + d.UpSlope * d.UpSlope);
-        const double s = std::clamp(0.5 * normal, finest, upFace);
+        const double s = std::clamp(0.5 * d.ScreenThick, finest, upFace);
         AddSegment(outerToe, outerTop, s);
         AddSegment({geo_.toeX, 0}, geo_.body[3], s);
         AddSegment(outerTop, geo_.body[3], s);
@@ -160,6 +160,10 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
         if (geo_.hasCutoff) {
             const double s = std::clamp(std::min(d.CutoffThick, d.CutoffDepth) / 3, finest, kThinPartShare * h_);
             for (std::size_t i = 0; i < 4; ++i) AddSegment(geo_.cutoff[i], geo_.cutoff[(i + 1) % 4], s);
+            // A screen whose foot meets the cutoff's top leaves the foundation before the cutoff one
+            // point, the body's toe, to pass into the body: the mesh lets through it what one
+            // element beside it passes, so the elements there are the finest.
+            if (geo_.screened) AddSegment({geo_.toeX, 0}, {geo_.toeX, 0}, finest);
         }
     }
     plan_.maxSize = hFar_;

@@ -82,7 +82,7 @@ double RowFlow(const std::array<double, 9> &l, int i, const std::array<int, 3> &
 
 const char *SolverSettingsProblem(const SolverSettings &s) {
     auto positive = [](double v) { return std::isfinite(v) && v > 0; };
-    if (!(s.residualKr > 0 && s.residualKr <= 1))
+    if (!(s.residualKr > 0 && s.residualKr <= 1) || !(s.startResidualKr > 0 && s.startResidualKr <= 1))
         return "Настройки итераций МКЭ: остаточная проницаемость должна быть больше 0 и не больше 1!";
     if (!positive(s.transition) || !std::isfinite(s.startTransition) || s.startTransition < 0)
         return "Настройки итераций МКЭ: ширина переходной зоны должна быть конечным положительным числом!";
@@ -99,7 +99,8 @@ const char *SolverSettingsProblem(const SolverSettings &s) {
 
 SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK, std::vector<NodeCondition> nodes,
                              SolverSettings settings)
-    : mesh_(mesh), elementK_(std::move(elementK)), nodes_(std::move(nodes)), settings_(settings) {
+    : mesh_(mesh), elementK_(std::move(elementK)), nodes_(std::move(nodes)), settings_(settings),
+      residual_(settings.residualKr), faceShift_(nodes_.size(), 0.0) {
     if (const char *problem = SolverSettingsProblem(settings_)) throw FemError(problem);
     const int n = NodeCount();
     const std::size_t ne = mesh_.triangles.size();
@@ -152,14 +153,27 @@ void SeepageSolver::Hold(std::vector<bool> &held, const std::vector<bool> &faceW
         held[i] = nodes_[i].kind == NodeKind::Head || (nodes_[i].kind == NodeKind::SeepageFace && faceWet[i]);
 }
 
+// A wet seepage face is where saturated soil meets the air: its pressure head is zero, but the
+// soil behind it is saturated, not in the middle of the ramp as ψ = 0 would make it. Left there, the
+// elements along the face would lose a share of their permeability over a strip about one transition
+// wide, a resistance that does not shrink with the elements: −0.3 % on a short rectangular dam.
+// Only the last stage sees it: toggled on and off with the face's nodes, it would unsettle the wide
+// stages.
+void SeepageSolver::MarkFace(const std::vector<bool> &faceWet, double width) {
+    faceShift_.assign(nodes_.size(), 0.0);
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i].kind == NodeKind::SeepageFace && faceWet[i]) faceShift_[i] = width;
+}
+
 double SeepageSolver::Kr(const std::vector<double> &head, const std::array<int, 3> &t, double width,
                          double *gradient) const {
     if (!settings_.freeSurface) {
         gradient[0] = gradient[1] = gradient[2] = 0;
         return 1;
     }
-    const double a = head[t[0]] - mesh_.nodes[t[0]].y, b = head[t[1]] - mesh_.nodes[t[1]].y,
-                 c = head[t[2]] - mesh_.nodes[t[2]].y;
+    const double a = head[t[0]] - mesh_.nodes[t[0]].y + faceShift_[t[0]],
+                 b = head[t[1]] - mesh_.nodes[t[1]].y + faceShift_[t[1]],
+                 c = head[t[2]] - mesh_.nodes[t[2]].y + faceShift_[t[2]];
     // Most elements lie wholly on one side of the transition.
     if (a >= width && b >= width && c >= width) {
         gradient[0] = gradient[1] = gradient[2] = 0;
@@ -167,9 +181,9 @@ double SeepageSolver::Kr(const std::vector<double> &head, const std::array<int, 
     }
     if (a <= -width && b <= -width && c <= -width) {
         gradient[0] = gradient[1] = gradient[2] = 0;
-        return settings_.residualKr;
+        return residual_;
     }
-    return MeanKr(a, b, c, width, settings_.residualKr, gradient);
+    return MeanKr(a, b, c, width, residual_, gradient);
 }
 
 void SeepageSolver::Evaluate(const std::vector<double> &head, double width, Residual &out) const {
@@ -353,10 +367,12 @@ void SeepageSolver::Finish(SolverState &st, double width) {
     st.picardFactorisations = step_->Counts().picardFactorisations;
     st.krylovIterations = step_->Counts().krylovIterations;
     st.transition = width;
+    st.residualKr = residual_;
     st.elementK = elementK_;
     double grad[3];
     for (std::size_t e = 0; e < st.elementK.size(); ++e) st.elementK[e] *= Kr(st.head, mesh_.triangles[e], width, grad);
     Hold(held, st.faceWet);
+    MarkFace(st.faceWet, width);
     Evaluate(st.head, width, res);
     st.inflow = res.flow;
     for (int i = 0; i < n; ++i)
@@ -374,6 +390,9 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
     const bool newtonAsked = settings_.linearisation == Linearisation::Newton;
     double target = std::max(settings_.transition, 1e-12 * headScale);
     double width = std::max(settings_.startTransition, target);
+    // The residual aimed at, and the one the stages before it take.
+    double residualTarget = settings_.residualKr;
+    residual_ = std::max(settings_.startResidualKr, residualTarget);
     int stageStart = 0;
     // The last stage that settled: where the narrowing stops when the next one does not.
     SolverState settled;
@@ -401,22 +420,25 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             progress->transition = width;
         }
         Hold(held, st.faceWet);
+        // The last stage: the transition and the residual aimed at.
+        const bool last = width <= target && residual_ <= residualTarget;
+        MarkFace(st.faceWet, last ? width : 0);
         const bool newton = newtonAsked && !(width > target && it - stageStart <= kWidePicardSteps);
         const bool picardStep = !newton || it == 1;
         AssembleStep(st.head, held, width, !picardStep);
         // The assembly's right-hand side is the unbalanced flow at the free nodes.
         res.norm = step_->Rhs().norm();
-        double forcing = width > target ? kStageKrylovTolerance : kKrylovTolerance;
+        double forcing = last ? kKrylovTolerance : kStageKrylovTolerance;
         if (lastNorm > 0)
             forcing = std::max(forcing,
                                std::min(kLoosestForcing, kForcingGamma * std::pow(res.norm / lastNorm, kForcingPower)));
         else if (it > 1)
             forcing = kLoosestForcing;  // the first step of a stage has no fall to follow yet
-        if (width <= target && res.norm > 0)
+        if (last && res.norm > 0)
             forcing =
                 std::max(forcing, std::min(kLoosestForcing, kOversolving * settings_.tolerance * discharge / res.norm));
         lastNorm = it > 1 ? res.norm : 0;
-        step_->SetNearlyDone(width <= target && res.norm <= kFirstFactorsResidual * discharge);
+        step_->SetNearlyDone(last && res.norm <= kFirstFactorsResidual * discharge);
         Eigen::VectorXd step = step_->Solve(forcing, picardStep);
         if (newton) {
             const double edge = kCrossingStop * width;
@@ -467,7 +489,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             if (held[i]) discharge += std::fabs(res.flow[i]);
         discharge /= 2;
         if (SettleSeepageFace(st, res.flow, discharge)) continue;
-        if (width <= target) {
+        if (last) {
             if (moved <= settings_.tolerance * headScale && res.worst <= settings_.tolerance * discharge) {
                 st.converged = true;
                 break;
@@ -475,10 +497,15 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         } else if (res.worst <= settings_.stageTolerance * discharge) {
             settled = st;
             settled.transition = width;
+            settled.residualKr = residual_;
             haveSettled = true;
-            const double narrower = std::max(target, width * settings_.narrowing);
-            SettleBand(st.head, held, width, narrower, cancel);
-            width = narrower;
+            if (width > target) {
+                const double narrower = std::max(target, width * settings_.narrowing);
+                SettleBand(st.head, held, width, narrower, cancel);
+                width = narrower;
+            } else {
+                residual_ = residualTarget;
+            }
             step_->NewStage();
             lastNorm = 0;
             stageStart = it;
@@ -488,6 +515,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             st.head = settled.head;
             st.faceWet = settled.faceWet;
             width = target = settled.transition;
+            residual_ = residualTarget = settled.residualKr;
             haveSettled = false;
             step_->NewStage();
             lastNorm = 0;
@@ -502,6 +530,8 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
 void SeepageSolver::AssembleAt(const SolverState &state) {
     std::vector<bool> held;
     Hold(held, state.faceWet);
+    MarkFace(state.faceWet, std::max(state.transition, 1e-12));
+    residual_ = state.residualKr > 0 ? state.residualKr : settings_.residualKr;
     AssembleStep(state.head, held, std::max(state.transition, 1e-12), settings_.linearisation == Linearisation::Newton);
 }
 

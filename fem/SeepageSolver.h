@@ -54,7 +54,12 @@ enum class Linearisation : std::uint8_t { Newton, Picard };
 // is the step's own system factorised.
 struct SolverSettings {
     bool freeSurface = true;       // false: everything saturated (confined flow)
-    double residualKr = 1e-2;      // relative permeability of dry soil
+    double residualKr = 1e-3;  // relative permeability of dry soil
+    // … and the one the stages wider than `transition` take: the water that passes a screen runs
+    // down the dry body more readily while the ramp is wide, and the last stage lowers it. A
+    // residual of 0.01 lets the dry soil carry up to 0.8 % of the discharge; 0.001 from the start
+    // leaves the screened dams' narrowest stage unsettled.
+    double startResidualKr = 1e-2;
     double transition = 0.05;      // the transition width aimed at, m of pressure head
     double startTransition = 0.5;  // the first stage's transition, m
     double narrowing = 0.1;        // each stage's transition against the last one's
@@ -84,6 +89,7 @@ struct SolverState {
     std::vector<double> elementK;  // permeability of each element in the final heads, m/day
     std::vector<bool> faceWet;     // seepage-face node held at head = elevation
     double transition = 0;         // the transition width the result is for, m
+    double residualKr = 0;         // … and the residual relative permeability
     int iterations = 0;            // linearised steps
     int factorisations = 0;        // sparse LU factorisations of a step's whole system
     int picardFactorisations = 0;  // sparse Cholesky factorisations of a step's Picard matrix
@@ -125,6 +131,8 @@ private:
     void SettleNode(std::vector<double> &head, int node, double width) const;
     void AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width, bool newton);
     void Hold(std::vector<bool> &held, const std::vector<bool> &faceWet) const;
+    // The nodes whose kr is taken as saturated: the wet seepage face, by `width`; 0 for none.
+    void MarkFace(const std::vector<bool> &faceWet, double width);
     // Solve()'s stages: the start, the seepage face, the narrowing's sweeps, the results.
     double StartState(SolverState &st) const;
     bool SettleSeepageFace(SolverState &st, const std::vector<double> &flow, double discharge) const;
@@ -136,6 +144,10 @@ private:
     std::vector<double> elementK_;
     std::vector<NodeCondition> nodes_;
     SolverSettings settings_;
+    double residual_;  // the residual relative permeability of the stage being solved
+    // Added to the pressure head of each node where kr is taken: the transition at the wet nodes of
+    // the seepage face in the last stage, 0 elsewhere (see MarkFace).
+    std::vector<double> faceShift_;
 
     // Per triangle: ∫∇φi·∇φj (3 × 3, row-major) and the places of its entries in the matrix.
     std::vector<std::array<double, 9>> local_;
