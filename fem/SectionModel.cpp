@@ -16,6 +16,10 @@ namespace {
 constexpr double kGrowth = 0.3;
 // Elements far from the dam, and the finest any thin part may ask for, against the nominal size.
 constexpr double kFarFactor = 4;
+// … and at least this share of the foundation's depth: a deep foundation's far field is smooth on
+// the scale of its depth, and elements of the body's size there made a foundation ten dam heights
+// deep cost 14 000 nodes and 10 to 20 s.
+constexpr double kFarDepthShare = 1.0 / 8;
 constexpr double kFinestShare = 1.0 / 20;
 // Finer elements along the parts where the flow changes fastest, against the nominal size.
 constexpr double kUpFaceShare = 1.0 / 3;
@@ -82,9 +86,8 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
     downLevel_ = d.DownLevel;
     top_ = d.DamHeight;
     h_ = o.elementSize > 0 ? o.elementSize : d.DamHeight / kDefaultDivisions;
-    hFar_ = kFarFactor * h_;
-
     const double t1 = geo_.pervious ? d.Layer1Thick : 0, t2 = geo_.pervious ? d.Layer2Thick : 0;
+    hFar_ = std::max(kFarFactor * h_, kFarDepthShare * (t1 + t2));
     bottom_ = -(t1 + t2);
     outerToeX_ = geo_.screened ? geo_.screenToeX : geo_.toeX;
     axisX_ = 0.5 * (geo_.crestUpX + geo_.crestDownX);
@@ -180,7 +183,13 @@ bool SectionModel::InsideDam(double x, double y) const {
 
 double SectionModel::SizeAt(double x, double y) const {
     double s = hFar_;
-    if (InsideDam(x, y) || (y < 0 && x >= outerToeX_ && x <= geo_.downToeX)) s = h_;
+    if (InsideDam(x, y)) {
+        s = h_;
+    } else if (y < 0 && x >= outerToeX_ && x <= geo_.downToeX) {
+        // Under the dam the body's size down to one dam height; deeper the flow spreads and the
+        // elements grow as they do away from a refined line.
+        s = std::min(hFar_, h_ + kGrowth * std::max(0.0, -y - top_));
+    }
     if (y < 0) {
         // A thin layer is crossed by at least two elements.
         const double t1 = -geo_.layer1Bottom;

@@ -156,13 +156,14 @@ void SeepageSolver::Hold(std::vector<bool> &held, const std::vector<bool> &faceW
 // A wet seepage face is where saturated soil meets the air: its pressure head is zero, but the
 // soil behind it is saturated, not in the middle of the ramp as ψ = 0 would make it. Left there, the
 // elements along the face would lose a share of their permeability over a strip about one transition
-// wide, a resistance that does not shrink with the elements: −0.3 % on a short rectangular dam.
-// Only the last stage sees it: toggled on and off with the face's nodes, it would unsettle the wide
-// stages.
-void SeepageSolver::MarkFace(const std::vector<bool> &faceWet, double width) {
+// wide, a resistance that does not shrink with the elements: −0.3 % on a short rectangular dam. The
+// whole face is shifted, its dry nodes too (they lie a transition or more above ψ = 0 but for the one
+// next to the exit): a shift that followed the wet nodes would toggle with them, and the face's
+// nodes would go round in a cycle. Only the last stage sees it: the wide stages settle without it.
+void SeepageSolver::MarkFace(double width) {
     faceShift_.assign(nodes_.size(), 0.0);
     for (std::size_t i = 0; i < nodes_.size(); ++i)
-        if (nodes_[i].kind == NodeKind::SeepageFace && faceWet[i]) faceShift_[i] = width;
+        if (nodes_[i].kind == NodeKind::SeepageFace) faceShift_[i] = width;
 }
 
 double SeepageSolver::Kr(const std::vector<double> &head, const std::array<int, 3> &t, double width,
@@ -359,7 +360,7 @@ void SeepageSolver::SettleBand(std::vector<double> &head, const std::vector<bool
 
 // The counts, the transition reached, the elements' permeabilities in the final heads and the
 // flows at the held nodes.
-void SeepageSolver::Finish(SolverState &st, double width) {
+void SeepageSolver::Finish(SolverState &st, double width, double faceShift) {
     const int n = NodeCount();
     std::vector<bool> held;
     Residual res;
@@ -372,7 +373,7 @@ void SeepageSolver::Finish(SolverState &st, double width) {
     double grad[3];
     for (std::size_t e = 0; e < st.elementK.size(); ++e) st.elementK[e] *= Kr(st.head, mesh_.triangles[e], width, grad);
     Hold(held, st.faceWet);
-    MarkFace(st.faceWet, width);
+    MarkFace(faceShift);
     Evaluate(st.head, width, res);
     st.inflow = res.flow;
     for (int i = 0; i < n; ++i)
@@ -397,6 +398,9 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
     // The last stage that settled: where the narrowing stops when the next one does not.
     SolverState settled;
     bool haveSettled = false;
+    // A stage did not settle: the answer is the last settled stage's, taken as it stands, without
+    // the seepage face's shift, which that stage settled without.
+    bool fellBack = false;
 
     std::vector<bool> held, whole(n);
     std::vector<double> trial(n);
@@ -422,7 +426,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         Hold(held, st.faceWet);
         // The last stage: the transition and the residual aimed at.
         const bool last = width <= target && residual_ <= residualTarget;
-        MarkFace(st.faceWet, last ? width : 0);
+        MarkFace(last && !fellBack ? width : 0);
         const bool newton = newtonAsked && !(width > target && it - stageStart <= kWidePicardSteps);
         const bool picardStep = !newton || it == 1;
         AssembleStep(st.head, held, width, !picardStep);
@@ -516,6 +520,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             st.faceWet = settled.faceWet;
             width = target = settled.transition;
             residual_ = residualTarget = settled.residualKr;
+            fellBack = true;
             haveSettled = false;
             step_->NewStage();
             lastNorm = 0;
@@ -523,14 +528,14 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         }
     }
 
-    Finish(st, width);
+    Finish(st, width, fellBack ? 0 : width);
     return st;
 }
 
 void SeepageSolver::AssembleAt(const SolverState &state) {
     std::vector<bool> held;
     Hold(held, state.faceWet);
-    MarkFace(state.faceWet, std::max(state.transition, 1e-12));
+    MarkFace(std::max(state.transition, 1e-12));
     residual_ = state.residualKr > 0 ? state.residualKr : settings_.residualKr;
     AssembleStep(state.head, held, std::max(state.transition, 1e-12), settings_.linearisation == Linearisation::Newton);
 }

@@ -71,7 +71,7 @@ struct SolverSettings {
     double relaxation = 1;
     double tolerance = 1e-9;  // of the last head change, against the head drop, and of the
                               // unbalanced nodal flow, against the discharge
-    int maxIterations = 80;
+    int maxIterations = 120;
     // GMRES iterations a step may take on its Picard matrix's factors before it factorises its
     // own system; 0: every step factorises its system.
     int maxKrylov = 30;
@@ -131,22 +131,22 @@ private:
     void SettleNode(std::vector<double> &head, int node, double width) const;
     void AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width, bool newton);
     void Hold(std::vector<bool> &held, const std::vector<bool> &faceWet) const;
-    // The nodes whose kr is taken as saturated: the wet seepage face, by `width`; 0 for none.
-    void MarkFace(const std::vector<bool> &faceWet, double width);
+    // The seepage face's nodes, whose kr is taken `width` wetter; 0 for none.
+    void MarkFace(double width);
     // Solve()'s stages: the start, the seepage face, the narrowing's sweeps, the results.
     double StartState(SolverState &st) const;
     bool SettleSeepageFace(SolverState &st, const std::vector<double> &flow, double discharge) const;
     void SettleBand(std::vector<double> &head, const std::vector<bool> &held, double width, double narrower,
                     const std::atomic<bool> *cancel) const;
-    void Finish(SolverState &st, double width);
+    void Finish(SolverState &st, double width, double faceShift);
 
     const FemMesh &mesh_;
     std::vector<double> elementK_;
     std::vector<NodeCondition> nodes_;
     SolverSettings settings_;
     double residual_;  // the residual relative permeability of the stage being solved
-    // Added to the pressure head of each node where kr is taken: the transition at the wet nodes of
-    // the seepage face in the last stage, 0 elsewhere (see MarkFace).
+    // Added to the pressure head of each node where kr is taken: the transition at the nodes of the
+    // seepage face in the last stage, 0 elsewhere (see MarkFace).
     std::vector<double> faceShift_;
 
     // Per triangle: ∫∇φi·∇φj (3 × 3, row-major) and the places of its entries in the matrix.

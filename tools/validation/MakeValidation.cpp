@@ -133,7 +133,7 @@ void DrawSection(const DamParams &dam, const Closed *closed, const FemRun &run, 
     const fem::FemResult &r = run.r;
     SeepageResults extents;
     seepage::PictureExtents(dam, extents);
-    const SectionGeometry g = SectionGeometryOf(dam);
+    const SectionGeometry g = PhysicalGeometryOf(SectionGeometryOf(dam), dam);
     const double base = g.downToeX - g.toeX;
     const double start = g.hasBlanket ? g.blanketStartX : (g.screened ? g.screenToeX : g.toeX);
     const double bottom = r.mesh.nodes.empty() ? 0 : [&] {
@@ -206,7 +206,7 @@ void DrawSection(const DamParams &dam, const Closed *closed, const FemRun &run, 
         legend.push_back({view.extraCurveName, Pen(QColor(0, 140, 0), 2.2, Qt::DashDotLine)});
     }
     if (closed && closed->ok) {
-        plot.Line(ClosedCurve(*closed, g), Pen(kClosedCurve, 2.2));
+        plot.Line(ClosedCurve(*closed, SectionGeometryOf(dam)), Pen(kClosedCurve, 2.2));
         legend.push_back({QStringLiteral("депрессионная кривая по формулам"), Pen(kClosedCurve, 2.2)});
     }
     plot.Line(ToPoints(r.phreatic), Pen(kFemCurve, 2.6, Qt::DashLine));
@@ -228,8 +228,9 @@ void DrawSection(const DamParams &dam, const Closed *closed, const FemRun &run, 
         plot.Note(0, QStringLiteral("По формулам: Qтело = %1, Qосн = %2, Qобщ = %3%4; выход на низовой откос %5 м")
                          .arg(Dec(c.QBody, 3), Dec(c.QFound, 3), Dec(c.QTotal, 3), unit, Dec(c.ExitHeight, 2)));
     }
-    plot.Note(1, QStringLiteral("МКЭ: Qтело = %1, Qосн = %2, Qобщ = %3%4; выход на низовой откос %5 м%6")
+    plot.Note(1, QStringLiteral("МКЭ: Qтело = %1, Qосн = %2, Qобщ = %3%4; выход на низовой откос %5 ± %6 м%7")
                      .arg(Dec(r.QBody, 3), Dec(r.QFound, 3), Dec(r.QTotal, 3), unit, Dec(r.ExitHeight, 2),
+                          Dec(r.ExitHeightResolution / 2, 2),
                           closed && closed->ok ? QStringLiteral("; разница Qобщ (формулы − МКЭ)/МКЭ = %1 %")
                                                      .arg(Pct(closed->res.QTotal, r.QTotal))
                                                : QString()));
@@ -639,13 +640,13 @@ void FlatBase(Page &page) {
     page.Line();
 }
 
-// The screen as drawn (a band of horizontal width ScreenThick) against the screen the formulas
-// assume (ScreenThick across the slope): the FEM run both ways.
+// The screen the check models (ScreenThick normal to the slope, as the formulas read it) against the
+// picture's band (ScreenThick wide horizontally, √(m² + 1) times thinner): the FEM run both ways.
 void ScreenGeometry(Page &page) {
     page.Line(QStringLiteral("### Таблица 8. Экран: толщина по горизонтали (как на рисунке) и по нормали к откосу"));
     page.Line();
     page.Line(
-        QStringLiteral("| Случай | Qобщ Ф | МКЭ, экран как на рисунке | Δ, % | МКЭ, толщина по нормали | Δ, % |"));
+        QStringLiteral("| Случай | Qобщ Ф | МКЭ, толщина по нормали (модель проверки) | Δ, % | МКЭ, экран как на рисунке | Δ, % |"));
     page.Line(QStringLiteral("|---|---:|---:|---:|---:|---:|"));
     struct ScreenCase {
         const char *name;
@@ -655,13 +656,13 @@ void ScreenGeometry(Page &page) {
     for (const ScreenCase &sc :
          {ScreenCase{"тип 2, kт/kэ = 143 (форма)", 2, 0.07}, ScreenCase{"тип 2, kт/kэ = 10", 2, 1.0},
           ScreenCase{"тип 2, kт/kэ = 1000", 2, 0.01}, ScreenCase{"тип 5 (форма)", 5, 0.07}}) {
-        const DamParams drawn = Defaults(sc.type, [&](DamParams &d) { d.ScreenK = sc.screenK; });
-        const DamParams normal = Defaults(sc.type, [&](DamParams &d) {
+        const DamParams normal = Defaults(sc.type, [&](DamParams &d) { d.ScreenK = sc.screenK; });
+        const DamParams drawn = Defaults(sc.type, [&](DamParams &d) {
             d.ScreenK = sc.screenK;
-            d.ScreenThick *= std::sqrt(1 + d.UpSlope * d.UpSlope);
+            d.ScreenThick /= std::sqrt(1 + d.UpSlope * d.UpSlope);
         });
-        const Closed c = RunClosed(drawn);
-        const double a = RunFem(drawn).r.QTotal, b = RunFem(normal).r.QTotal;
+        const Closed c = RunClosed(normal);
+        const double a = RunFem(normal).r.QTotal, b = RunFem(drawn).r.QTotal;
         page.Line(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
                       .arg(QString::fromUtf8(sc.name), Dec(c.res.QTotal, 3), Dec(a, 3), Pct(c.res.QTotal, a), Dec(b, 3),
                            Pct(c.res.QTotal, b)));
