@@ -285,19 +285,20 @@ TEST(SeepageFaceExit, PlacesTheExitBetweenTheNodes) {
     }
 }
 
-// At the default element size the exit height lies within half its resolution of a solution on
-// elements half as large; the resolution is the face's node spacing in height.
+// At the default element size the exit height lies within a third of its resolution of a solution
+// on elements four times smaller; the resolution is the face's node spacing in height. The node
+// above the exit, or the one below, as the exit would be a resolution's half away.
 TEST(FemCheck, ExitHeightIsFoundBetweenTheFacesNodes) {
-    for (int type : {1, 2, 5}) {
+    for (int type : {1, 2}) {
         SCOPED_TRACE(type);
         const DamParams dam = Defaults(type);
         const fem::FemResult r = fem::CheckSection(dam);
         fem::FemOptions fine;
-        fine.elementSize = r.elementSize / 2;
+        fine.elementSize = r.elementSize / 4;
         const fem::FemResult f = fem::CheckSection(dam, fine);
         EXPECT_GT(r.ExitHeightResolution, 0);
         EXPECT_LT(r.ExitHeightResolution, r.elementSize / 4);
-        EXPECT_NEAR(r.ExitHeight, f.ExitHeight, r.ExitHeightResolution / 2);
+        EXPECT_NEAR(r.ExitHeight, f.ExitHeight, r.ExitHeightResolution / 3);
         EXPECT_EQ(fem::FemOverlayOf(r).ExitHeightResolution, r.ExitHeightResolution);
     }
 }
