@@ -16,19 +16,13 @@ namespace {
 const char *const kNoHeldHeadMessage =
     "Ни один узел сетки не лежит на смоченной границе сечения: попробуйте меньший размер элемента!";
 
-// A Newton step is halved at most this many times while the residual does not fall by Armijo's
-// sufficient-decrease factor.
-constexpr int kMaxHalvings = 6;
+// A Newton step is halved (SolverSettings::maxHalvings) while the residual does not fall by
+// Armijo's sufficient-decrease factor.
 constexpr double kSufficientDecrease = 1e-4;
 // A held seepage-face node is released when water would enter there at more than this share of
 // the discharge: below it the sign is rounding.
 constexpr double kInflowNoise = 1e-9;
 
-// GMRES stops when it has cut the step's residual, as the factors at hand see it, by this factor:
-// an inexact Newton step, whose error the next step removes with the rest.
-constexpr double kKrylovTolerance = 1e-3;
-// … and in a stage wider than the transition aimed at, which need only settle to stageTolerance.
-constexpr double kStageKrylovTolerance = 1e-2;
 // Below this share of the discharge the unbalanced flow is nearly settled (StepSolver's
 // SetNearlyDone): unless no LU has been made yet, a step then factorises its own system, and the
 // few steps left, when none has, cost less on Picard's factors than a first LU with its analysis.
@@ -36,17 +30,8 @@ constexpr double kFirstFactorsResidual = 1e-2;
 // In the narrowest stage a step need not cut the residual below this share of what the tolerance
 // allows: solving it closer would be work the answer does not see.
 constexpr double kOversolving = 0.1;
-// A stage wider than the transition aimed at takes Picard's steps, which cost a Cholesky
-// factorisation and one solve each, for at most this many steps before it turns to Newton's: it
-// need only settle to stageTolerance, and its wide transition is smooth enough for Picard's
-// method to get there about as fast.
-constexpr int kWidePicardSteps = 15;
-// When the transition narrows, each node near ψ = 0 is first settled alone, its neighbours held,
-// on the new transition, this many times over: the film of water that runs down behind a
-// screen then starts Newton's iteration at the pressure head the narrow ramp asks of it, instead of
-// crawling there from the wide ramp's.
-constexpr int kNarrowingSweeps = 2;
-// Near: within this share of the old transition from ψ = 0.
+// When the transition narrows, the nodes near ψ = 0 are settled alone (SolverSettings::
+// narrowingSweeps); near: within this share of the old transition from ψ = 0.
 constexpr double kNarrowingBand = 0.5;
 // A node settled alone is left where it was if no change of its head within this many doublings
 // of a quarter transition turns its flow around.
@@ -65,7 +50,7 @@ constexpr double kCrossingStop = 1;
 constexpr double kLinearClearance = 2.5;
 // GMRES's tolerance follows the residual's fall (Eisenstat and Walker's second choice): while the
 // line search crawls a precise step is wasted, near the answer the step is solved more closely.
-// Tolerance = max(kKrylovTolerance (kStageKrylovTolerance in a wide stage),
+// Tolerance = max(krylovTolerance (stageKrylovTolerance in a wide stage),
 //                 min(kLoosestForcing, kForcingGamma · (this residual / the last)^kForcingPower)),
 // kLoosestForcing for the first step of a stage, and never tighter than kOversolving allows.
 constexpr double kForcingGamma = 0.9;
@@ -92,15 +77,22 @@ const char *SolverSettingsProblem(const SolverSettings &s) {
         return "Настройки итераций МКЭ: релаксация должна быть больше 0 и не больше 1!";
     if (!positive(s.tolerance) || !positive(s.stageTolerance))
         return "Настройки итераций МКЭ: точность должна быть конечным положительным числом!";
-    if (s.maxIterations < 1 || s.stageIterations < 1 || s.maxKrylov < 0)
+    if (!positive(s.krylovTolerance) || !positive(s.stageKrylovTolerance))
+        return "Настройки итераций МКЭ: точность должна быть конечным положительным числом!";
+    if (s.maxIterations < 1 || s.stageIterations < 1 || s.maxKrylov < 0 || s.maxHalvings < 0 || s.widePicardSteps < 0 ||
+        s.narrowingSweeps < 0)
         return "Настройки итераций МКЭ: число итераций должно быть положительным!";
     return nullptr;
 }
 
 SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK, std::vector<NodeCondition> nodes,
                              SolverSettings settings)
-    : mesh_(mesh), elementK_(std::move(elementK)), nodes_(std::move(nodes)), settings_(settings),
-      residual_(settings.residualKr), faceShift_(nodes_.size(), 0.0) {
+    : mesh_(mesh),
+      elementK_(std::move(elementK)),
+      nodes_(std::move(nodes)),
+      settings_(settings),
+      residual_(settings.residualKr),
+      faceShift_(nodes_.size(), 0.0) {
     if (const char *problem = SolverSettingsProblem(settings_)) throw FemError(problem);
     const int n = NodeCount();
     const std::size_t ne = mesh_.triangles.size();
@@ -346,13 +338,13 @@ bool SeepageSolver::SettleSeepageFace(SolverState &st, const std::vector<double>
     return faceChanged;
 }
 
-// The nodes near ψ = 0 settled alone on the narrower transition, kNarrowingSweeps times over.
+// The nodes near ψ = 0 settled alone on the narrower transition, narrowingSweeps times over.
 void SeepageSolver::SettleBand(std::vector<double> &head, const std::vector<bool> &held, double width, double narrower,
                                const std::atomic<bool> *cancel) const {
     std::vector<int> band;
     for (int i = 0; i < NodeCount(); ++i)
         if (!held[i] && std::fabs(head[i] - mesh_.nodes[i].y) <= kNarrowingBand * width) band.push_back(i);
-    for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep) {
+    for (int sweep = 0; sweep < settings_.narrowingSweeps; ++sweep) {
         if (cancel && cancel->load()) throw FemError(kCancelledMessage);
         for (int i : band) SettleNode(head, i, narrower);
     }
@@ -427,12 +419,12 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         // The last stage: the transition and the residual aimed at.
         const bool last = width <= target && residual_ <= residualTarget;
         MarkFace(last && !fellBack ? width : 0);
-        const bool newton = newtonAsked && !(width > target && it - stageStart <= kWidePicardSteps);
+        const bool newton = newtonAsked && !(width > target && it - stageStart <= settings_.widePicardSteps);
         const bool picardStep = !newton || it == 1;
         AssembleStep(st.head, held, width, !picardStep);
         // The assembly's right-hand side is the unbalanced flow at the free nodes.
         res.norm = step_->Rhs().norm();
-        double forcing = last ? kKrylovTolerance : kStageKrylovTolerance;
+        double forcing = last ? settings_.krylovTolerance : settings_.stageKrylovTolerance;
         if (lastNorm > 0)
             forcing = std::max(forcing,
                                std::min(kLoosestForcing, kForcingGamma * std::pow(res.norm / lastNorm, kForcingPower)));
@@ -470,7 +462,8 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
                 for (int i = 0; i < n; ++i) trial[i] = st.head[i] + (whole[i] ? 1 : lambda) * step[i];
                 Evaluate(trial, width, tried);
                 norms(tried);
-                if (tried.norm <= (1 - kSufficientDecrease * lambda) * res.norm || halving == kMaxHalvings) break;
+                if (tried.norm <= (1 - kSufficientDecrease * lambda) * res.norm || halving >= settings_.maxHalvings)
+                    break;
                 lambda /= 2;
             }
         } else {

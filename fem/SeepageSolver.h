@@ -53,7 +53,7 @@ enum class Linearisation : std::uint8_t { Newton, Picard };
 // there within a few iterations, or near the answer when the earlier step's LU no longer serves,
 // is the step's own system factorised.
 struct SolverSettings {
-    bool freeSurface = true;       // false: everything saturated (confined flow)
+    bool freeSurface = true;   // false: everything saturated (confined flow)
     double residualKr = 1e-3;  // relative permeability of dry soil
     // … and the one the stages wider than `transition` take: the water that passes a screen runs
     // down the dry body more readily while the ramp is wide, and the last stage lowers it. A
@@ -75,12 +75,30 @@ struct SolverSettings {
     // GMRES iterations a step may take on its Picard matrix's factors before it factorises its
     // own system; 0: every step factorises its system.
     int maxKrylov = 30;
+    // GMRES stops when it has cut the step's residual, as the factors at hand see it, by this
+    // factor: an inexact Newton step, whose error the next step removes with the rest; looser in a
+    // stage wider than the transition aimed at, which need only settle to stageTolerance.
+    double krylovTolerance = 1e-3;
+    double stageKrylovTolerance = 1e-2;
+    // A Newton step is halved at most this many times while the residual does not fall enough.
+    int maxHalvings = 6;
+    // A stage wider than the transition aimed at takes Picard's steps, which cost a Cholesky
+    // factorisation and one solve each, for at most this many steps before it turns to Newton's:
+    // it need only settle to stageTolerance, and its wide transition is smooth enough for Picard's
+    // method to get there about as fast.
+    int widePicardSteps = 15;
+    // When the transition narrows, each node near ψ = 0 is first settled alone, its neighbours
+    // held, on the new transition, this many times over: the film of water that runs down behind a
+    // screen then starts Newton's iteration at the pressure head the narrow ramp asks of it,
+    // instead of crawling there from the wide ramp's.
+    int narrowingSweeps = 2;
 };
 
 // Why `settings` cannot drive the iteration, in Russian, or nullptr: each width and tolerance
-// positive and finite, the residual permeability in (0, 1] (a dry element with none would leave
+// positive and finite, the residual permeabilities in (0, 1] (a dry element with none would leave
 // its nodes without an equation), the narrowing in (0, 1), the relaxation in (0, 1], at least one
-// step and one step per stage, GMRES's cap not negative.
+// step and one step per stage, GMRES's cap, the halvings, the wide stage's Picard steps and the
+// narrowing's sweeps not negative.
 const char *SolverSettingsProblem(const SolverSettings &settings);
 
 struct SolverState {

@@ -109,10 +109,9 @@ TEST(CalcFem, JsonHoldsEveryFigure) {
     ASSERT_EQ(run.status, kCalcOk) << run.err;
     const QJsonObject o = Json(run.out).object();
     const QJsonObject fem = o.value("fem").toObject();
-    for (const char *key :
-         {"QBody", "QFound", "QTotal", "QIn", "QOut", "QSeepageFace", "ExitHeight", "elementSize", "domainLeft",
-          "domainRight", "transition", "massBalanceError", "exitHeightResolution", "nodeCount", "elementCount",
-          "iterations"})
+    for (const char *key : {"QBody", "QFound", "QTotal", "QIn", "QOut", "QSeepageFace", "ExitHeight", "elementSize",
+                            "domainLeft", "domainRight", "transition", "massBalanceError", "exitHeightResolution",
+                            "nodeCount", "elementCount", "iterations"})
         EXPECT_TRUE(fem.value(key).isDouble()) << key;
     EXPECT_GT(fem.value("QTotal").toDouble(), 0);
     EXPECT_NEAR(fem.value("QBody").toDouble() + fem.value("QFound").toDouble(), fem.value("QTotal").toDouble(),

@@ -217,9 +217,8 @@ TEST(FemCheck, DefaultDamsKeepTheirDischarges) {
         int type;
         double QTotal, QBody, QFound, ExitHeight;
     } cases[] = {
-        {1, 6.0546, 6.0546, 0.0000, 1.5437},  {2, 2.0553, 2.0553, 0.0000, 0.6558},
-        {3, 10.6999, 6.4070, 4.2930, 1.1478}, {4, 10.6952, 6.4043, 4.2908, 1.1474},
-        {5, 5.7534, 2.7820, 2.9715, 0.6901},  {6, 4.6968, 2.1268, 2.5700, 0.6311},
+        {1, 6.0546, 6.0546, 0.0000, 1.5437},  {2, 2.0553, 2.0553, 0.0000, 0.6558}, {3, 10.6999, 6.4070, 4.2930, 1.1478},
+        {4, 10.6952, 6.4043, 4.2908, 1.1474}, {5, 5.7534, 2.7820, 2.9715, 0.6901}, {6, 4.6968, 2.1268, 2.5700, 0.6311},
         {7, 3.5356, 1.4522, 2.0833, 0.5765},
     };
     for (const auto &c : cases) {
@@ -269,8 +268,12 @@ TEST(SeepageFaceExit, PlacesTheExitBetweenTheNodes) {
         {"between 2 and 3", {false, true, true, false, false}, {0, 0, 0, -0.4, -1.4}, 2.6, 1, 2},
         {"a slower fall", {false, true, true, false, false}, {0, 0, 0, -0.2, -0.7}, 2.6, 1, 2},
         {"one dry node: the head taken as level", {false, true, true, true, false}, {0, 0, 0, 0, -0.3}, 3.7, 1, 3},
-        {"no wet node: above the tailwater", {false, false, false, false, false}, {0, -0.5, -1.5, -2.5, -3.5}, 0.5,
-         1, 0},
+        {"no wet node: above the tailwater",
+         {false, false, false, false, false},
+         {0, -0.5, -1.5, -2.5, -3.5},
+         0.5,
+         1,
+         0},
         {"below the bracket: its foot", {false, true, true, false, false}, {0, 0, 0, -3, -4}, 2, 1, 2},
         {"the whole face wet", {false, true, true, true, true}, {0, 0, 0, 0, 0}, 4, 0, 4},
     };
@@ -380,6 +383,11 @@ TEST(FemSolver, SettingsAreCheckedBeforeSolving) {
         {[](fem::SolverSettings &s) { s.maxIterations = 0; }, "число итераций"},
         {[](fem::SolverSettings &s) { s.stageIterations = 0; }, "число итераций"},
         {[](fem::SolverSettings &s) { s.maxKrylov = -1; }, "число итераций"},
+        {[](fem::SolverSettings &s) { s.maxHalvings = -1; }, "число итераций"},
+        {[](fem::SolverSettings &s) { s.widePicardSteps = -1; }, "число итераций"},
+        {[](fem::SolverSettings &s) { s.narrowingSweeps = -1; }, "число итераций"},
+        {[](fem::SolverSettings &s) { s.krylovTolerance = 0; }, "точность"},
+        {[](fem::SolverSettings &s) { s.stageKrylovTolerance = std::numeric_limits<double>::infinity(); }, "точность"},
     };
     const DamParams dam = Defaults(1);
     for (const auto &c : cases) {

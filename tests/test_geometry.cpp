@@ -95,8 +95,8 @@ TEST(SectionGeometry, PhysicalScreenIsThickNormalToTheSlope) {
         // The distance between the screen's two faces, measured normal to them.
         const SectionPoint outer = g.screen[0], inner = g.screen[1], top = g.screen[2];
         const double dx = top.x - inner.x, dy = top.y - inner.y;
-        EXPECT_NEAR(std::fabs((outer.x - inner.x) * dy - (outer.y - inner.y) * dx) / std::hypot(dx, dy),
-                    d.ScreenThick, 1e-12);
+        EXPECT_NEAR(std::fabs((outer.x - inner.x) * dy - (outer.y - inner.y) * dx) / std::hypot(dx, dy), d.ScreenThick,
+                    1e-12);
         EXPECT_NEAR(g.upWaterEdgeX, g.screenToeX + d.UpLevel * d.UpSlope, 1e-12);
         if (g.hasBlanket) {
             EXPECT_NEAR(g.blanketStartX, g.screenToeX - d.BlanketLength, 1e-12);

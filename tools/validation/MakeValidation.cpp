@@ -643,10 +643,11 @@ void FlatBase(Page &page) {
 // The screen the check models (ScreenThick normal to the slope, as the formulas read it) against the
 // picture's band (ScreenThick wide horizontally, √(m² + 1) times thinner): the FEM run both ways.
 void ScreenGeometry(Page &page) {
-    page.Line(QStringLiteral("### Таблица 8. Экран: толщина по нормали к откосу (модель проверки) и по горизонтали (как на рисунке)"));
+    page.Line(QStringLiteral(
+        "### Таблица 8. Экран: толщина по нормали к откосу (модель проверки) и по горизонтали (как на рисунке)"));
     page.Line();
-    page.Line(
-        QStringLiteral("| Случай | Qобщ Ф | МКЭ, толщина по нормали (модель проверки) | Δ, % | МКЭ, экран как на рисунке | Δ, % |"));
+    page.Line(QStringLiteral(
+        "| Случай | Qобщ Ф | МКЭ, толщина по нормали (модель проверки) | Δ, % | МКЭ, экран как на рисунке | Δ, % |"));
     page.Line(QStringLiteral("|---|---:|---:|---:|---:|---:|"));
     struct ScreenCase {
         const char *name;
