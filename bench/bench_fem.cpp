@@ -1,5 +1,6 @@
-// The finite element check of each default dam, beside one sparse factorisation of its final
-// system: the ratios tell how many factorisations the whole check and its iteration cost.
+// The finite element check of each default dam, and of the foundation types on a foundation ten dam
+// heights deep, beside one sparse factorisation of its final system: the ratios tell how many
+// factorisations the whole check and its iteration cost.
 #include <benchmark/benchmark.h>
 
 #include "fem/FemCheck.h"
@@ -15,17 +16,29 @@ namespace {
 // The check is measured with the heap set as the programs set it.
 const bool kHeapKept = (heap::KeepFreedMemory(), true);
 
-DamParams DefaultDam(int type) {
+// Arguments: the dam type, and the foundation's depth in dam heights (0: the form's default).
+constexpr int kDeepFoundation = 10;
+
+DamParams DefaultDam(int type, int depthInHeights = 0) {
     DamParams d;
     SetDefaultInputs(d);
     d.DamType = DamTypeFromNumber(type);
     CompleteAndValidate(d);
+    if (depthInHeights > 0) {
+        d.Layer1Thick = depthInHeights * d.DamHeight;
+        d.Layer2Thick = 0;
+        CompleteAndValidate(d);
+    }
     return d;
+}
+
+DamParams BenchDam(const benchmark::State &state) {
+    return DefaultDam(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 
 // Mesh, assemble, iterate: the whole check.
 void BM_WholeCheck(benchmark::State &state) {
-    const DamParams d = DefaultDam(static_cast<int>(state.range(0)));
+    const DamParams d = BenchDam(state);
     fem::FemResult r;
     for (auto _ : state) {
         r = fem::CheckSection(d);
@@ -49,7 +62,7 @@ struct Prepared {
 
 // Assemble and iterate on a mesh made beforehand.
 void BM_Iterate(benchmark::State &state) {
-    const DamParams d = DefaultDam(static_cast<int>(state.range(0)));
+    const DamParams d = BenchDam(state);
     const Prepared p(d);
     const fem::SolverSettings settings = fem::SolverSettingsFor(d, {});
     for (auto _ : state) {
@@ -61,7 +74,7 @@ void BM_Iterate(benchmark::State &state) {
 // One numeric factorisation of the final system, its pattern analysed beforehand as in the
 // iteration.
 void BM_Factorise(benchmark::State &state) {
-    const DamParams d = DefaultDam(static_cast<int>(state.range(0)));
+    const DamParams d = BenchDam(state);
     const Prepared p(d);
     fem::SeepageSolver solver(p.mesh, p.k, p.cond, fem::SolverSettingsFor(d, {}));
     const fem::SolverState final = solver.Solve();
@@ -80,9 +93,15 @@ void BM_FlowNet(benchmark::State &state) {
     }
 }
 
-BENCHMARK(BM_WholeCheck)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Iterate)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Factorise)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
+// The seven default dams, then types 3 to 7 on the deep foundation.
+void Dams(benchmark::internal::Benchmark *b) {
+    for (int type = 1; type <= 7; ++type) b->Args({type, 0});
+    for (int type = 3; type <= 7; ++type) b->Args({type, kDeepFoundation});
+}
+
+BENCHMARK(BM_WholeCheck)->Apply(Dams)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Iterate)->Apply(Dams)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Factorise)->Apply(Dams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlowNet)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

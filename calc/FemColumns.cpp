@@ -39,6 +39,8 @@ std::string FemHumanTable(const SeepageResults &res, const FemFigures &fem) {
     out += "Сетка: " + std::to_string(fem.nodeCount) + " узлов, " + std::to_string(fem.elementCount) +
            " элементов, размер " + numtext::FormatFixed(fem.elementSize, 1, 3) + " м; итераций " +
            std::to_string(fem.iterations) + "; невязка баланса " + Scientific(fem.massBalanceError) + " от расхода\n";
+    out += "Высота выхода МКЭ найдена между узлами откоса, отстоящими по высоте на " +
+           numtext::FormatFixed(fem.exitHeightResolution, 1, 3) + " м\n";
     return out;
 }
 

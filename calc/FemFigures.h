@@ -19,6 +19,7 @@ struct FemFigures {
     std::string error;  // empty when the check was done
     double QBody = 0, QFound = 0, QTotal = 0, QIn = 0, QOut = 0, QSeepageFace = 0, ExitHeight = 0;
     double elementSize = 0, domainLeft = 0, domainRight = 0, transition = 0, massBalanceError = 0;
+    double exitHeightResolution = 0;  // the spacing in height of the face's nodes the exit lies between
     int nodeCount = 0, elementCount = 0, iterations = 0;
     std::vector<seepage::CurvePoint> phreatic;  // the line of pressure head 0, m
     // The check's gradients for the strength check; `fromCheck` stays false while the check gives

@@ -42,6 +42,7 @@ FemFigures RunFem(const DamParams &dam, const FemSettings &settings) {
         f.QOut = r.QOut;
         f.QSeepageFace = r.QSeepageFace;
         f.ExitHeight = r.ExitHeight;
+        f.exitHeightResolution = r.ExitHeightResolution;
         f.elementSize = r.elementSize;
         f.domainLeft = r.domainLeft;
         f.domainRight = r.domainRight;

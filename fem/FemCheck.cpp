@@ -12,6 +12,7 @@
 #include "fem/FlowGradients.h"
 #include "fem/SectionMesher.h"
 #include "fem/SectionModel.h"
+#include "fem/SeepageFaceExit.h"
 #include "fem/StreamFunction.h"
 
 namespace fem {
@@ -121,18 +122,17 @@ FemResult CheckInFrame(const DamParams &dam, const FemOptions &options, double &
     r.damHeight = dam.DamHeight;
 
     const double axis = model.AxisX();
-    r.ExitHeight = r.downLevel;
     for (std::size_t i = 0; i < mesh.nodes.size(); ++i) {
         const double q = st.inflow[i];
         if (cond[i].kind == NodeKind::Head && mesh.nodes[i].x < axis)
             r.QIn += q;
         else if (cond[i].kind != NodeKind::Free)
             r.QOut -= q;
-        if (cond[i].kind == NodeKind::SeepageFace && st.faceWet[i]) {
-            r.QSeepageFace -= q;
-            r.ExitHeight = std::max(r.ExitHeight, mesh.nodes[i].y);
-        }
+        if (cond[i].kind == NodeKind::SeepageFace && st.faceWet[i]) r.QSeepageFace -= q;
     }
+    const FaceExit exit = ExitOnFace(mesh, cond, st.head, st.faceWet, r.downLevel);
+    r.ExitHeight = exit.height;
+    r.ExitHeightResolution = exit.resolution;
 
     // The flow across the section through the crest's middle: what the elements on its upstream
     // side pass to its nodes, split between the zones above and below the ground.
@@ -173,10 +173,10 @@ FemResult CheckInFrame(const DamParams &dam, const FemOptions &options, double &
         }
     }
     // Where the surface meets the seepage face tangentially the zero-pressure set also runs a little
-    // way down the face; the phreatic line ends where it first reaches the exit height.
-    const double exitTolerance = 1e-9 * std::max(1.0, std::fabs(r.ExitHeight));
+    // way down the face; the phreatic line ends where it first reaches the highest wet node.
+    const double exitTolerance = 1e-9 * std::max(1.0, std::fabs(exit.wetTop));
     for (std::size_t i = 1; i < r.phreatic.size(); ++i)
-        if (r.phreatic[i].y <= r.ExitHeight + exitTolerance) {
+        if (r.phreatic[i].y <= exit.wetTop + exitTolerance) {
             r.phreatic.resize(i + 1);
             break;
         }
@@ -232,6 +232,7 @@ FemOverlay FemOverlayOf(const FemResult &result) {
     o.QFound = result.QFound;
     o.QTotal = result.QTotal;
     o.ExitHeight = result.ExitHeight;
+    o.ExitHeightResolution = result.ExitHeightResolution;
 
     const SeepageField field = FieldOf(result);
     FlowNet net = FlowNetOf(field, kOverlayDivisions);

@@ -26,8 +26,12 @@ struct FemResult {
     double QOut = 0;
     double QSeepageFace = 0;  // the part of QOut that leaves through the seepage face
     // Height above the ground at which the phreatic line reaches the downstream slope (the top of
-    // the seepage face; the tailwater level when there is none), m.
+    // the seepage face; the tailwater level when there is none), m, placed between the face's nodes
+    // (see ExitOnFace).
     double ExitHeight = 0;
+    // The spacing, in height, of the two face nodes the exit lies between: the exit height is good
+    // to about this, m; 0 when the exit is at the crest or there is no seepage face.
+    double ExitHeightResolution = 0;
     // The phreatic line (pressure head 0), from the upstream face to the exit point, m (x from the
     // body's upstream toe, as every x of the result).
     std::vector<SectionPoint> phreatic;

@@ -58,8 +58,7 @@ const char *FemInputProblem(const DamParams &d, const FemOptions &o) {
     if (Screened(d)) {
         if (d.ScreenThick <= 0) return "Толщина экрана должна быть больше нуля!";
         if (d.ScreenK <= 0) return "Коэффициент фильтрации экрана должен быть больше нуля!";
-        if (d.ScreenThick / std::sqrt(1 + d.UpSlope * d.UpSlope) < thinnest)
-            return "Экран слишком тонок для расчета МКЭ!";
+        if (d.ScreenThick < thinnest) return "Экран слишком тонок для расчета МКЭ!";
         zones.push_back({d.ScreenK,
                          "Коэффициент фильтрации экрана практически равен нулю по сравнению с телом плотины!",
                          "Коэффициент фильтрации экрана вне пределов расчета МКЭ (от 1e-20 до 1e20 м/сут)!"});

@@ -17,6 +17,10 @@ namespace {
 constexpr double kGrowth = 0.3;
 // Elements far from the dam, and the finest any thin part may ask for, against the nominal size.
 constexpr double kFarFactor = 4;
+// … and at least this share of the foundation's depth: a deep foundation's far field is smooth on
+// the scale of its depth, and elements of the body's size there made a foundation ten dam heights
+// deep cost 14 000 nodes and 10 to 20 s.
+constexpr double kFarDepthShare = 1.0 / 8;
 constexpr double kFinestShare = 1.0 / 20;
 // Finer elements along the parts where the flow changes fastest, against the nominal size.
 constexpr double kUpFaceShare = 1.0 / 3;
@@ -61,15 +65,16 @@ void SplitEdgeAt(SectionPolygon &poly, std::size_t i, double y) {
 // The mesher's nodes, and so every figure of the check, depend on the rounding of the outline's
 // coordinates, not only on its shape. The check computes where its figures were validated: in the
 // frame of the dam's picture, whose width the closed-form computation gives; a dam too large to
-// draw has no picture and is computed with its toe at x = 0.
+// draw has no picture and is computed with its toe at x = 0. The screen is the physical one
+// (PhysicalGeometryOf): the check solves the soil as it lies, not the picture's simplification.
 SectionGeometry FrameGeometry(const DamParams &d) {
     SeepageResults extents;
     try {
         seepage::PictureExtents(d, extents);
     } catch (const SeepageError &) {
-        return SectionGeometryOf(d);
+        return PhysicalGeometryOf(SectionGeometryOf(d), d);
     }
-    return PictureGeometryOf(d, extents.PlotXmax);
+    return PhysicalGeometryOf(PictureGeometryOf(d, extents.PlotXmax), d);
 }
 
 }  // namespace
@@ -82,9 +87,8 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
     downLevel_ = d.DownLevel;
     top_ = d.DamHeight;
     h_ = o.elementSize > 0 ? o.elementSize : d.DamHeight / kDefaultDivisions;
-    hFar_ = kFarFactor * h_;
-
     const double t1 = geo_.pervious ? d.Layer1Thick : 0, t2 = geo_.pervious ? d.Layer2Thick : 0;
+    hFar_ = std::max(kFarFactor * h_, kFarDepthShare * (t1 + t2));
     bottom_ = -(t1 + t2);
     outerToeX_ = geo_.screened ? geo_.screenToeX : geo_.toeX;
     axisX_ = 0.5 * (geo_.crestUpX + geo_.crestDownX);
@@ -136,8 +140,7 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
     const SectionPoint outerToe{outerToeX_, 0};
     const SectionPoint outerTop = geo_.screened ? geo_.screen[3] : geo_.body[3];
     if (geo_.screened) {
-        const double normal = d.ScreenThick / std::sqrt(1 + d.UpSlope * d.UpSlope);
-        const double s = std::clamp(0.5 * normal, finest, upFace);
+        const double s = std::clamp(0.5 * d.ScreenThick, finest, upFace);
         AddSegment(outerToe, outerTop, s);
         AddSegment({geo_.toeX, 0}, geo_.body[3], s);
         AddSegment(outerTop, geo_.body[3], s);
@@ -161,6 +164,10 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
         if (geo_.hasCutoff) {
             const double s = std::clamp(std::min(d.CutoffThick, d.CutoffDepth) / 3, finest, kThinPartShare * h_);
             for (std::size_t i = 0; i < 4; ++i) AddSegment(geo_.cutoff[i], geo_.cutoff[(i + 1) % 4], s);
+            // A screen whose foot meets the cutoff's top leaves the foundation before the cutoff one
+            // point, the body's toe, to pass into the body: the mesh lets through it what one
+            // element beside it passes, so the elements there are the finest.
+            if (geo_.screened) AddSegment({geo_.toeX, 0}, {geo_.toeX, 0}, finest);
         }
     }
     plan_.maxSize = hFar_;
@@ -177,7 +184,13 @@ bool SectionModel::InsideDam(double x, double y) const {
 
 double SectionModel::SizeAt(double x, double y) const {
     double s = hFar_;
-    if (InsideDam(x, y) || (y < 0 && x >= outerToeX_ && x <= geo_.downToeX)) s = h_;
+    if (InsideDam(x, y)) {
+        s = h_;
+    } else if (y < 0 && x >= outerToeX_ && x <= geo_.downToeX) {
+        // Under the dam the body's size down to one dam height; deeper the flow spreads and the
+        // elements grow as they do away from a refined line.
+        s = std::min(hFar_, h_ + kGrowth * std::max(0.0, -y - top_));
+    }
     if (y < 0) {
         // A thin layer is crossed by at least two elements.
         const double t1 = -geo_.layer1Bottom;

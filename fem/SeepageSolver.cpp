@@ -16,19 +16,13 @@ namespace {
 const char *const kNoHeldHeadMessage =
     "Ни один узел сетки не лежит на смоченной границе сечения: попробуйте меньший размер элемента!";
 
-// A Newton step is halved at most this many times while the residual does not fall by Armijo's
-// sufficient-decrease factor.
-constexpr int kMaxHalvings = 6;
+// A Newton step is halved (SolverSettings::maxHalvings) while the residual does not fall by
+// Armijo's sufficient-decrease factor.
 constexpr double kSufficientDecrease = 1e-4;
 // A held seepage-face node is released when water would enter there at more than this share of
 // the discharge: below it the sign is rounding.
 constexpr double kInflowNoise = 1e-9;
 
-// GMRES stops when it has cut the step's residual, as the factors at hand see it, by this factor:
-// an inexact Newton step, whose error the next step removes with the rest.
-constexpr double kKrylovTolerance = 1e-3;
-// … and in a stage wider than the transition aimed at, which need only settle to stageTolerance.
-constexpr double kStageKrylovTolerance = 1e-2;
 // Below this share of the discharge the unbalanced flow is nearly settled (StepSolver's
 // SetNearlyDone): unless no LU has been made yet, a step then factorises its own system, and the
 // few steps left, when none has, cost less on Picard's factors than a first LU with its analysis.
@@ -36,17 +30,8 @@ constexpr double kFirstFactorsResidual = 1e-2;
 // In the narrowest stage a step need not cut the residual below this share of what the tolerance
 // allows: solving it closer would be work the answer does not see.
 constexpr double kOversolving = 0.1;
-// A stage wider than the transition aimed at takes Picard's steps, which cost a Cholesky
-// factorisation and one solve each, for at most this many steps before it turns to Newton's: it
-// need only settle to stageTolerance, and its wide transition is smooth enough for Picard's
-// method to get there about as fast.
-constexpr int kWidePicardSteps = 15;
-// When the transition narrows, each node near ψ = 0 is first settled alone, its neighbours held,
-// on the new transition, this many times over: the film of water that runs down behind a
-// screen then starts Newton's iteration at the pressure head the narrow ramp asks of it, instead of
-// crawling there from the wide ramp's.
-constexpr int kNarrowingSweeps = 2;
-// Near: within this share of the old transition from ψ = 0.
+// When the transition narrows, the nodes near ψ = 0 are settled alone (SolverSettings::
+// narrowingSweeps); near: within this share of the old transition from ψ = 0.
 constexpr double kNarrowingBand = 0.5;
 // A node settled alone is left where it was if no change of its head within this many doublings
 // of a quarter transition turns its flow around.
@@ -65,7 +50,7 @@ constexpr double kCrossingStop = 1;
 constexpr double kLinearClearance = 2.5;
 // GMRES's tolerance follows the residual's fall (Eisenstat and Walker's second choice): while the
 // line search crawls a precise step is wasted, near the answer the step is solved more closely.
-// Tolerance = max(kKrylovTolerance (kStageKrylovTolerance in a wide stage),
+// Tolerance = max(krylovTolerance (stageKrylovTolerance in a wide stage),
 //                 min(kLoosestForcing, kForcingGamma · (this residual / the last)^kForcingPower)),
 // kLoosestForcing for the first step of a stage, and never tighter than kOversolving allows.
 constexpr double kForcingGamma = 0.9;
@@ -82,7 +67,7 @@ double RowFlow(const std::array<double, 9> &l, int i, const std::array<int, 3> &
 
 const char *SolverSettingsProblem(const SolverSettings &s) {
     auto positive = [](double v) { return std::isfinite(v) && v > 0; };
-    if (!(s.residualKr > 0 && s.residualKr <= 1))
+    if (!(s.residualKr > 0 && s.residualKr <= 1) || !(s.startResidualKr > 0 && s.startResidualKr <= 1))
         return "Настройки итераций МКЭ: остаточная проницаемость должна быть больше 0 и не больше 1!";
     if (!positive(s.transition) || !std::isfinite(s.startTransition) || s.startTransition < 0)
         return "Настройки итераций МКЭ: ширина переходной зоны должна быть конечным положительным числом!";
@@ -92,14 +77,22 @@ const char *SolverSettingsProblem(const SolverSettings &s) {
         return "Настройки итераций МКЭ: релаксация должна быть больше 0 и не больше 1!";
     if (!positive(s.tolerance) || !positive(s.stageTolerance))
         return "Настройки итераций МКЭ: точность должна быть конечным положительным числом!";
-    if (s.maxIterations < 1 || s.stageIterations < 1 || s.maxKrylov < 0)
+    if (!positive(s.krylovTolerance) || !positive(s.stageKrylovTolerance))
+        return "Настройки итераций МКЭ: точность должна быть конечным положительным числом!";
+    if (s.maxIterations < 1 || s.stageIterations < 1 || s.maxKrylov < 0 || s.maxHalvings < 0 || s.widePicardSteps < 0 ||
+        s.narrowingSweeps < 0)
         return "Настройки итераций МКЭ: число итераций должно быть положительным!";
     return nullptr;
 }
 
 SeepageSolver::SeepageSolver(const FemMesh &mesh, std::vector<double> elementK, std::vector<NodeCondition> nodes,
                              SolverSettings settings)
-    : mesh_(mesh), elementK_(std::move(elementK)), nodes_(std::move(nodes)), settings_(settings) {
+    : mesh_(mesh),
+      elementK_(std::move(elementK)),
+      nodes_(std::move(nodes)),
+      settings_(settings),
+      residual_(settings.residualKr),
+      faceShift_(nodes_.size(), 0.0) {
     if (const char *problem = SolverSettingsProblem(settings_)) throw FemError(problem);
     const int n = NodeCount();
     const std::size_t ne = mesh_.triangles.size();
@@ -152,14 +145,28 @@ void SeepageSolver::Hold(std::vector<bool> &held, const std::vector<bool> &faceW
         held[i] = nodes_[i].kind == NodeKind::Head || (nodes_[i].kind == NodeKind::SeepageFace && faceWet[i]);
 }
 
+// A wet seepage face is where saturated soil meets the air: its pressure head is zero, but the
+// soil behind it is saturated, not in the middle of the ramp as ψ = 0 would make it. Left there, the
+// elements along the face would lose a share of their permeability over a strip about one transition
+// wide, a resistance that does not shrink with the elements: −0.3 % on a short rectangular dam. The
+// whole face is shifted, its dry nodes too (they lie a transition or more above ψ = 0 but for the one
+// next to the exit): a shift that followed the wet nodes would toggle with them, and the face's
+// nodes would go round in a cycle. Only the last stage sees it: the wide stages settle without it.
+void SeepageSolver::MarkFace(double width) {
+    faceShift_.assign(nodes_.size(), 0.0);
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i].kind == NodeKind::SeepageFace) faceShift_[i] = width;
+}
+
 double SeepageSolver::Kr(const std::vector<double> &head, const std::array<int, 3> &t, double width,
                          double *gradient) const {
     if (!settings_.freeSurface) {
         gradient[0] = gradient[1] = gradient[2] = 0;
         return 1;
     }
-    const double a = head[t[0]] - mesh_.nodes[t[0]].y, b = head[t[1]] - mesh_.nodes[t[1]].y,
-                 c = head[t[2]] - mesh_.nodes[t[2]].y;
+    const double a = head[t[0]] - mesh_.nodes[t[0]].y + faceShift_[t[0]],
+                 b = head[t[1]] - mesh_.nodes[t[1]].y + faceShift_[t[1]],
+                 c = head[t[2]] - mesh_.nodes[t[2]].y + faceShift_[t[2]];
     // Most elements lie wholly on one side of the transition.
     if (a >= width && b >= width && c >= width) {
         gradient[0] = gradient[1] = gradient[2] = 0;
@@ -167,9 +174,9 @@ double SeepageSolver::Kr(const std::vector<double> &head, const std::array<int, 
     }
     if (a <= -width && b <= -width && c <= -width) {
         gradient[0] = gradient[1] = gradient[2] = 0;
-        return settings_.residualKr;
+        return residual_;
     }
-    return MeanKr(a, b, c, width, settings_.residualKr, gradient);
+    return MeanKr(a, b, c, width, residual_, gradient);
 }
 
 void SeepageSolver::Evaluate(const std::vector<double> &head, double width, Residual &out) const {
@@ -331,13 +338,13 @@ bool SeepageSolver::SettleSeepageFace(SolverState &st, const std::vector<double>
     return faceChanged;
 }
 
-// The nodes near ψ = 0 settled alone on the narrower transition, kNarrowingSweeps times over.
+// The nodes near ψ = 0 settled alone on the narrower transition, narrowingSweeps times over.
 void SeepageSolver::SettleBand(std::vector<double> &head, const std::vector<bool> &held, double width, double narrower,
                                const std::atomic<bool> *cancel) const {
     std::vector<int> band;
     for (int i = 0; i < NodeCount(); ++i)
         if (!held[i] && std::fabs(head[i] - mesh_.nodes[i].y) <= kNarrowingBand * width) band.push_back(i);
-    for (int sweep = 0; sweep < kNarrowingSweeps; ++sweep) {
+    for (int sweep = 0; sweep < settings_.narrowingSweeps; ++sweep) {
         if (cancel && cancel->load()) throw FemError(kCancelledMessage);
         for (int i : band) SettleNode(head, i, narrower);
     }
@@ -345,7 +352,7 @@ void SeepageSolver::SettleBand(std::vector<double> &head, const std::vector<bool
 
 // The counts, the transition reached, the elements' permeabilities in the final heads and the
 // flows at the held nodes.
-void SeepageSolver::Finish(SolverState &st, double width) {
+void SeepageSolver::Finish(SolverState &st, double width, double faceShift) {
     const int n = NodeCount();
     std::vector<bool> held;
     Residual res;
@@ -353,10 +360,12 @@ void SeepageSolver::Finish(SolverState &st, double width) {
     st.picardFactorisations = step_->Counts().picardFactorisations;
     st.krylovIterations = step_->Counts().krylovIterations;
     st.transition = width;
+    st.residualKr = residual_;
     st.elementK = elementK_;
     double grad[3];
     for (std::size_t e = 0; e < st.elementK.size(); ++e) st.elementK[e] *= Kr(st.head, mesh_.triangles[e], width, grad);
     Hold(held, st.faceWet);
+    MarkFace(faceShift);
     Evaluate(st.head, width, res);
     st.inflow = res.flow;
     for (int i = 0; i < n; ++i)
@@ -374,10 +383,16 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
     const bool newtonAsked = settings_.linearisation == Linearisation::Newton;
     double target = std::max(settings_.transition, 1e-12 * headScale);
     double width = std::max(settings_.startTransition, target);
+    // The residual aimed at, and the one the stages before it take.
+    double residualTarget = settings_.residualKr;
+    residual_ = std::max(settings_.startResidualKr, residualTarget);
     int stageStart = 0;
     // The last stage that settled: where the narrowing stops when the next one does not.
     SolverState settled;
     bool haveSettled = false;
+    // A stage did not settle: the answer is the last settled stage's, taken as it stands, without
+    // the seepage face's shift, which that stage settled without.
+    bool fellBack = false;
 
     std::vector<bool> held, whole(n);
     std::vector<double> trial(n);
@@ -401,22 +416,25 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             progress->transition = width;
         }
         Hold(held, st.faceWet);
-        const bool newton = newtonAsked && !(width > target && it - stageStart <= kWidePicardSteps);
+        // The last stage: the transition and the residual aimed at.
+        const bool last = width <= target && residual_ <= residualTarget;
+        MarkFace(last && !fellBack ? width : 0);
+        const bool newton = newtonAsked && !(width > target && it - stageStart <= settings_.widePicardSteps);
         const bool picardStep = !newton || it == 1;
         AssembleStep(st.head, held, width, !picardStep);
         // The assembly's right-hand side is the unbalanced flow at the free nodes.
         res.norm = step_->Rhs().norm();
-        double forcing = width > target ? kStageKrylovTolerance : kKrylovTolerance;
+        double forcing = last ? settings_.krylovTolerance : settings_.stageKrylovTolerance;
         if (lastNorm > 0)
             forcing = std::max(forcing,
                                std::min(kLoosestForcing, kForcingGamma * std::pow(res.norm / lastNorm, kForcingPower)));
         else if (it > 1)
             forcing = kLoosestForcing;  // the first step of a stage has no fall to follow yet
-        if (width <= target && res.norm > 0)
+        if (last && res.norm > 0)
             forcing =
                 std::max(forcing, std::min(kLoosestForcing, kOversolving * settings_.tolerance * discharge / res.norm));
         lastNorm = it > 1 ? res.norm : 0;
-        step_->SetNearlyDone(width <= target && res.norm <= kFirstFactorsResidual * discharge);
+        step_->SetNearlyDone(last && res.norm <= kFirstFactorsResidual * discharge);
         Eigen::VectorXd step = step_->Solve(forcing, picardStep);
         if (newton) {
             const double edge = kCrossingStop * width;
@@ -444,7 +462,8 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
                 for (int i = 0; i < n; ++i) trial[i] = st.head[i] + (whole[i] ? 1 : lambda) * step[i];
                 Evaluate(trial, width, tried);
                 norms(tried);
-                if (tried.norm <= (1 - kSufficientDecrease * lambda) * res.norm || halving == kMaxHalvings) break;
+                if (tried.norm <= (1 - kSufficientDecrease * lambda) * res.norm || halving >= settings_.maxHalvings)
+                    break;
                 lambda /= 2;
             }
         } else {
@@ -467,7 +486,7 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             if (held[i]) discharge += std::fabs(res.flow[i]);
         discharge /= 2;
         if (SettleSeepageFace(st, res.flow, discharge)) continue;
-        if (width <= target) {
+        if (last) {
             if (moved <= settings_.tolerance * headScale && res.worst <= settings_.tolerance * discharge) {
                 st.converged = true;
                 break;
@@ -475,10 +494,15 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         } else if (res.worst <= settings_.stageTolerance * discharge) {
             settled = st;
             settled.transition = width;
+            settled.residualKr = residual_;
             haveSettled = true;
-            const double narrower = std::max(target, width * settings_.narrowing);
-            SettleBand(st.head, held, width, narrower, cancel);
-            width = narrower;
+            if (width > target) {
+                const double narrower = std::max(target, width * settings_.narrowing);
+                SettleBand(st.head, held, width, narrower, cancel);
+                width = narrower;
+            } else {
+                residual_ = residualTarget;
+            }
             step_->NewStage();
             lastNorm = 0;
             stageStart = it;
@@ -488,6 +512,8 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
             st.head = settled.head;
             st.faceWet = settled.faceWet;
             width = target = settled.transition;
+            residual_ = residualTarget = settled.residualKr;
+            fellBack = true;
             haveSettled = false;
             step_->NewStage();
             lastNorm = 0;
@@ -495,13 +521,15 @@ SolverState SeepageSolver::Solve(const std::atomic<bool> *cancel, FemProgress *p
         }
     }
 
-    Finish(st, width);
+    Finish(st, width, fellBack ? 0 : width);
     return st;
 }
 
 void SeepageSolver::AssembleAt(const SolverState &state) {
     std::vector<bool> held;
     Hold(held, state.faceWet);
+    MarkFace(std::max(state.transition, 1e-12));
+    residual_ = state.residualKr > 0 ? state.residualKr : settings_.residualKr;
     AssembleStep(state.head, held, std::max(state.transition, 1e-12), settings_.linearisation == Linearisation::Newton);
 }
 

@@ -53,8 +53,13 @@ enum class Linearisation : std::uint8_t { Newton, Picard };
 // there within a few iterations, or near the answer when the earlier step's LU no longer serves,
 // is the step's own system factorised.
 struct SolverSettings {
-    bool freeSurface = true;       // false: everything saturated (confined flow)
-    double residualKr = 1e-2;      // relative permeability of dry soil
+    bool freeSurface = true;   // false: everything saturated (confined flow)
+    double residualKr = 1e-3;  // relative permeability of dry soil
+    // … and the one the stages wider than `transition` take: the water that passes a screen runs
+    // down the dry body more readily while the ramp is wide, and the last stage lowers it. A
+    // residual of 0.01 lets the dry soil carry up to 0.8 % of the discharge; 0.001 from the start
+    // leaves the screened dams' narrowest stage unsettled.
+    double startResidualKr = 1e-2;
     double transition = 0.05;      // the transition width aimed at, m of pressure head
     double startTransition = 0.5;  // the first stage's transition, m
     double narrowing = 0.1;        // each stage's transition against the last one's
@@ -66,16 +71,34 @@ struct SolverSettings {
     double relaxation = 1;
     double tolerance = 1e-9;  // of the last head change, against the head drop, and of the
                               // unbalanced nodal flow, against the discharge
-    int maxIterations = 80;
+    int maxIterations = 120;
     // GMRES iterations a step may take on its Picard matrix's factors before it factorises its
     // own system; 0: every step factorises its system.
     int maxKrylov = 30;
+    // GMRES stops when it has cut the step's residual, as the factors at hand see it, by this
+    // factor: an inexact Newton step, whose error the next step removes with the rest; looser in a
+    // stage wider than the transition aimed at, which need only settle to stageTolerance.
+    double krylovTolerance = 1e-3;
+    double stageKrylovTolerance = 1e-2;
+    // A Newton step is halved at most this many times while the residual does not fall enough.
+    int maxHalvings = 6;
+    // A stage wider than the transition aimed at takes Picard's steps, which cost a Cholesky
+    // factorisation and one solve each, for at most this many steps before it turns to Newton's:
+    // it need only settle to stageTolerance, and its wide transition is smooth enough for Picard's
+    // method to get there about as fast.
+    int widePicardSteps = 15;
+    // When the transition narrows, each node near ψ = 0 is first settled alone, its neighbours
+    // held, on the new transition, this many times over: the film of water that runs down behind a
+    // screen then starts Newton's iteration at the pressure head the narrow ramp asks of it,
+    // instead of crawling there from the wide ramp's.
+    int narrowingSweeps = 2;
 };
 
 // Why `settings` cannot drive the iteration, in Russian, or nullptr: each width and tolerance
-// positive and finite, the residual permeability in (0, 1] (a dry element with none would leave
+// positive and finite, the residual permeabilities in (0, 1] (a dry element with none would leave
 // its nodes without an equation), the narrowing in (0, 1), the relaxation in (0, 1], at least one
-// step and one step per stage, GMRES's cap not negative.
+// step and one step per stage, GMRES's cap, the halvings, the wide stage's Picard steps and the
+// narrowing's sweeps not negative.
 const char *SolverSettingsProblem(const SolverSettings &settings);
 
 struct SolverState {
@@ -84,6 +107,7 @@ struct SolverState {
     std::vector<double> elementK;  // permeability of each element in the final heads, m/day
     std::vector<bool> faceWet;     // seepage-face node held at head = elevation
     double transition = 0;         // the transition width the result is for, m
+    double residualKr = 0;         // … and the residual relative permeability
     int iterations = 0;            // linearised steps
     int factorisations = 0;        // sparse LU factorisations of a step's whole system
     int picardFactorisations = 0;  // sparse Cholesky factorisations of a step's Picard matrix
@@ -125,17 +149,23 @@ private:
     void SettleNode(std::vector<double> &head, int node, double width) const;
     void AssembleStep(const std::vector<double> &head, const std::vector<bool> &held, double width, bool newton);
     void Hold(std::vector<bool> &held, const std::vector<bool> &faceWet) const;
+    // The seepage face's nodes, whose kr is taken `width` wetter; 0 for none.
+    void MarkFace(double width);
     // Solve()'s stages: the start, the seepage face, the narrowing's sweeps, the results.
     double StartState(SolverState &st) const;
     bool SettleSeepageFace(SolverState &st, const std::vector<double> &flow, double discharge) const;
     void SettleBand(std::vector<double> &head, const std::vector<bool> &held, double width, double narrower,
                     const std::atomic<bool> *cancel) const;
-    void Finish(SolverState &st, double width);
+    void Finish(SolverState &st, double width, double faceShift);
 
     const FemMesh &mesh_;
     std::vector<double> elementK_;
     std::vector<NodeCondition> nodes_;
     SolverSettings settings_;
+    double residual_;  // the residual relative permeability of the stage being solved
+    // Added to the pressure head of each node where kr is taken: the transition at the nodes of the
+    // seepage face in the last stage, 0 elsewhere (see MarkFace).
+    std::vector<double> faceShift_;
 
     // Per triangle: ∫∇φi·∇φj (3 × 3, row-major) and the places of its entries in the matrix.
     std::vector<std::array<double, 9>> local_;

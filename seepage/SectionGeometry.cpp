@@ -1,6 +1,8 @@
 // The cross-section's parts, from the body's upstream toe or placed as the picture places them.
 #include "SectionGeometry.h"
 
+#include <cmath>
+
 #include "Seepage.h"
 
 namespace {
@@ -60,4 +62,11 @@ SectionGeometry SectionGeometryOf(const DamParams &d) {
 SectionGeometry PictureGeometryOf(const DamParams &d, double plotXmax) {
     const double start = kPictureUpstreamMargin * plotXmax;
     return GeometryFrom(d, start, start + d.BlanketLength, start + d.BlanketLength + d.ScreenThick);
+}
+
+SectionGeometry PhysicalGeometryOf(const SectionGeometry &drawn, const DamParams &d) {
+    if (!drawn.screened) return drawn;
+    const double width = d.ScreenThick * std::sqrt(1 + d.UpSlope * d.UpSlope);
+    const double screenToeX = drawn.toeX - width;
+    return GeometryFrom(d, screenToeX - d.BlanketLength, screenToeX, drawn.toeX);
 }

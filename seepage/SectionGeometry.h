@@ -58,3 +58,10 @@ inline constexpr double kPictureUpstreamMargin = 0.1;
 // left edge. Each x is summed from the picture's edge, not shifted from SectionGeometryOf's: the
 // drawing's lines fall on the pixels they always did.
 SectionGeometry PictureGeometryOf(const DamParams &dam, double plotXmax);
+
+// The section as the soil lies, for the finite element check: the screen a band whose thickness
+// normal to the slope is ScreenThick, the thickness the formulas read ("Мощность экрана"), where the
+// picture draws a band of that horizontal width, √(UpSlope² + 1) times thinner. The body keeps its
+// place in `drawn`; the screen's outer toe, and with it the blanket, move upstream. A dam without a
+// screen comes back unchanged.
+SectionGeometry PhysicalGeometryOf(const SectionGeometry &drawn, const DamParams &dam);

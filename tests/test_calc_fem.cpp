@@ -99,6 +99,9 @@ TEST(CalcFem, TextShowsBothValuesAndTheDifference) {
     EXPECT_NE(run.out.find("Формулы       МКЭ  Разница, %"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Общий расход, м3/сут."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" узлов, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Высота выхода МКЭ найдена между узлами откоса, отстоящими по высоте на 0.056 м"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(CalcFem, JsonHoldsEveryFigure) {
@@ -106,9 +109,9 @@ TEST(CalcFem, JsonHoldsEveryFigure) {
     ASSERT_EQ(run.status, kCalcOk) << run.err;
     const QJsonObject o = Json(run.out).object();
     const QJsonObject fem = o.value("fem").toObject();
-    for (const char *key :
-         {"QBody", "QFound", "QTotal", "QIn", "QOut", "QSeepageFace", "ExitHeight", "elementSize", "domainLeft",
-          "domainRight", "transition", "massBalanceError", "nodeCount", "elementCount", "iterations"})
+    for (const char *key : {"QBody", "QFound", "QTotal", "QIn", "QOut", "QSeepageFace", "ExitHeight", "elementSize",
+                            "domainLeft", "domainRight", "transition", "massBalanceError", "exitHeightResolution",
+                            "nodeCount", "elementCount", "iterations"})
         EXPECT_TRUE(fem.value(key).isDouble()) << key;
     EXPECT_GT(fem.value("QTotal").toDouble(), 0);
     EXPECT_NEAR(fem.value("QBody").toDouble() + fem.value("QFound").toDouble(), fem.value("QTotal").toDouble(),
@@ -127,7 +130,8 @@ TEST(CalcFem, JsonHoldsEveryFigure) {
 // --curve and --fem --json's phreatic line share their x origin, the body's upstream toe: each
 // leaves the dam on its downstream slope, x = base width − y · DownSlope there (27.5 − 2y at the
 // defaults), and the line enters where the headwater meets the upstream face (4.5 · 2.5 m from the
-// toe, the screen's 0.5 m further out on the screened types).
+// toe; on the screened types the screen's, whose 0.5 m normal to the slope is 0.5 · √(2.5² + 1) m
+// further out along the ground).
 TEST(CalcFem, CurveAndPhreaticShareTheirOrigin) {
     for (int type = 1; type <= 7; ++type) {
         SCOPED_TRACE(type);
@@ -145,7 +149,8 @@ TEST(CalcFem, CurveAndPhreaticShareTheirOrigin) {
         ASSERT_GE(phreatic.size(), 2);
         const QJsonObject exit = phreatic.last().toObject(), entry = phreatic.first().toObject();
         EXPECT_NEAR(exit.value("x").toDouble() + 2 * exit.value("y").toDouble(), 27.5, 0.25);
-        EXPECT_NEAR(entry.value("x").toDouble(), type == 2 || type >= 5 ? 10.75 : 11.25, 1e-6);
+        const double screenWidth = 0.5 * std::sqrt(2.5 * 2.5 + 1);
+        EXPECT_NEAR(entry.value("x").toDouble(), type == 2 || type >= 5 ? 11.25 - screenWidth : 11.25, 1e-6);
     }
 }
 

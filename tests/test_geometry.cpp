@@ -1,6 +1,8 @@
 // The cross-section's parts: from the body's upstream toe, and where the picture draws them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "DefaultDam.h"
 #include "seepage/DamInput.h"
 #include "seepage/SectionGeometry.h"
@@ -68,6 +70,38 @@ TEST(SectionGeometry, RunsFromTheToeAndThePictureMovesItWhole) {
         for (auto x : {&SectionGeometry::downToeX, &SectionGeometry::crestUpX, &SectionGeometry::crestDownX,
                        &SectionGeometry::upWaterEdgeX, &SectionGeometry::downWaterEdgeX})
             EXPECT_NEAR(p.*x, g.*x + shift, 1e-12);
+    }
+}
+
+// The check's section has the screen as thick normal to the slope as "Мощность экрана" says; the
+// body stays put, the screen's outer toe and the blanket move upstream by the difference, and the
+// picture's section is left as it was.
+TEST(SectionGeometry, PhysicalScreenIsThickNormalToTheSlope) {
+    for (int type = 1; type <= 7; ++type) {
+        SCOPED_TRACE(type);
+        const DamParams d = AcceptedDam(type);
+        const SectionGeometry drawn = PictureGeometryOf(d, 44), g = PhysicalGeometryOf(drawn, d);
+        EXPECT_EQ(g.toeX, drawn.toeX);
+        EXPECT_EQ(g.downToeX, drawn.downToeX);
+        ASSERT_EQ(g.body.size(), drawn.body.size());
+        for (std::size_t i = 0; i < g.body.size(); ++i) ExpectPoint(g.body[i], drawn.body[i].x, drawn.body[i].y);
+        if (!drawn.screened) {
+            EXPECT_EQ(g.screenToeX, drawn.screenToeX);
+            continue;
+        }
+        const double width = d.ScreenThick * std::sqrt(1 + d.UpSlope * d.UpSlope);
+        EXPECT_NEAR(g.screenToeX, g.toeX - width, 1e-12);
+        EXPECT_NEAR(drawn.screenToeX, drawn.toeX - d.ScreenThick, 1e-12);
+        // The distance between the screen's two faces, measured normal to them.
+        const SectionPoint outer = g.screen[0], inner = g.screen[1], top = g.screen[2];
+        const double dx = top.x - inner.x, dy = top.y - inner.y;
+        EXPECT_NEAR(std::fabs((outer.x - inner.x) * dy - (outer.y - inner.y) * dx) / std::hypot(dx, dy), d.ScreenThick,
+                    1e-12);
+        EXPECT_NEAR(g.upWaterEdgeX, g.screenToeX + d.UpLevel * d.UpSlope, 1e-12);
+        if (g.hasBlanket) {
+            EXPECT_NEAR(g.blanketStartX, g.screenToeX - d.BlanketLength, 1e-12);
+            ExpectPoint(g.blanket[1], g.screenToeX, 0);
+        }
     }
 }
 

@@ -31,8 +31,14 @@ constexpr int kSolveMs = 120000;  // generous for a sanitised build on a shared 
 const QRgb kCurveBlue = qRgb(0, 0, 255);
 const QString kTitle = QStringLiteral("Фильтрация через тело грунтовой плотины");
 
-// A dam whose check takes seconds: a foundation ten times the default depth.
-void DeepFoundation(DamParams &dam) { dam.Layer1Thick = 100; }
+// A dam whose check takes seconds: a foundation forty times the default depth on a second layer
+// 0.1 m thin, which the mesh crosses with small elements along its whole length (a deep foundation
+// alone is checked in a fraction of a second).
+void DeepFoundation(DamParams &dam) {
+    dam.Layer1Thick = 100;
+    dam.Layer2Thick = 0.1;
+    dam.Layer2K = 1;
+}
 
 // Makes the window the active one, as a user's click on it would, and gives the widget that has
 // the keyboard focus: keys go there.

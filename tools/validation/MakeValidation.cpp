@@ -404,13 +404,14 @@ void FlatBase(Page &page) {
     page.Line();
 }
 
-// The screen as drawn (a band of horizontal width ScreenThick) against the screen the formulas
-// assume (ScreenThick across the slope): the FEM run both ways.
+// The screen the check models (ScreenThick normal to the slope, as the formulas read it) against the
+// picture's band (ScreenThick wide horizontally, √(m² + 1) times thinner): the FEM run both ways.
 void ScreenGeometry(Page &page) {
-    page.Line(QStringLiteral("### Таблица 8. Экран: толщина по горизонтали (как на рисунке) и по нормали к откосу"));
+    page.Line(QStringLiteral(
+        "### Таблица 8. Экран: толщина по нормали к откосу (модель проверки) и по горизонтали (как на рисунке)"));
     page.Line();
-    page.Line(
-        QStringLiteral("| Случай | Qобщ Ф | МКЭ, экран как на рисунке | Δ, % | МКЭ, толщина по нормали | Δ, % |"));
+    page.Line(QStringLiteral(
+        "| Случай | Qобщ Ф | МКЭ, толщина по нормали (модель проверки) | Δ, % | МКЭ, экран как на рисунке | Δ, % |"));
     page.Line(QStringLiteral("|---|---:|---:|---:|---:|---:|"));
     struct ScreenCase {
         const char *name;
@@ -420,13 +421,13 @@ void ScreenGeometry(Page &page) {
     for (const ScreenCase &sc :
          {ScreenCase{"тип 2, kт/kэ = 143 (форма)", 2, 0.07}, ScreenCase{"тип 2, kт/kэ = 10", 2, 1.0},
           ScreenCase{"тип 2, kт/kэ = 1000", 2, 0.01}, ScreenCase{"тип 5 (форма)", 5, 0.07}}) {
-        const DamParams drawn = Defaults(sc.type, [&](DamParams &d) { d.ScreenK = sc.screenK; });
-        const DamParams normal = Defaults(sc.type, [&](DamParams &d) {
+        const DamParams normal = Defaults(sc.type, [&](DamParams &d) { d.ScreenK = sc.screenK; });
+        const DamParams drawn = Defaults(sc.type, [&](DamParams &d) {
             d.ScreenK = sc.screenK;
-            d.ScreenThick *= std::sqrt(1 + d.UpSlope * d.UpSlope);
+            d.ScreenThick /= std::sqrt(1 + d.UpSlope * d.UpSlope);
         });
-        const Closed c = RunClosed(drawn);
-        const double a = RunFem(drawn).r.QTotal, b = RunFem(normal).r.QTotal;
+        const Closed c = RunClosed(normal);
+        const double a = RunFem(normal).r.QTotal, b = RunFem(drawn).r.QTotal;
         page.Line(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
                       .arg(QString::fromUtf8(sc.name), Dec(c.res.QTotal, 3), Dec(a, 3), Pct(c.res.QTotal, a), Dec(b, 3),
                            Pct(c.res.QTotal, b)));

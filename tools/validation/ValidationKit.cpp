@@ -95,7 +95,7 @@ void DrawSection(const DamParams &dam, const Closed *closed, const FemRun &run, 
     const fem::FemResult &r = run.r;
     SeepageResults extents;
     seepage::PictureExtents(dam, extents);
-    const SectionGeometry g = SectionGeometryOf(dam);
+    const SectionGeometry g = PhysicalGeometryOf(SectionGeometryOf(dam), dam);
     const double base = g.downToeX - g.toeX;
     const double start = g.hasBlanket ? g.blanketStartX : (g.screened ? g.screenToeX : g.toeX);
     const double bottom = r.mesh.nodes.empty() ? 0 : [&] {
@@ -168,7 +168,7 @@ void DrawSection(const DamParams &dam, const Closed *closed, const FemRun &run, 
         legend.push_back({view.extraCurveName, Pen(QColor(0, 140, 0), 2.2, Qt::DashDotLine)});
     }
     if (closed && closed->ok) {
-        plot.Line(ClosedCurve(*closed, g), Pen(kClosedCurve, 2.2));
+        plot.Line(ClosedCurve(*closed, SectionGeometryOf(dam)), Pen(kClosedCurve, 2.2));
         legend.push_back({QStringLiteral("депрессионная кривая по формулам"), Pen(kClosedCurve, 2.2)});
     }
     plot.Line(ToPoints(r.phreatic), Pen(kFemCurve, 2.6, Qt::DashLine));
@@ -190,8 +190,9 @@ void DrawSection(const DamParams &dam, const Closed *closed, const FemRun &run, 
         plot.Note(0, QStringLiteral("По формулам: Qтело = %1, Qосн = %2, Qобщ = %3%4; выход на низовой откос %5 м")
                          .arg(Dec(c.QBody, 3), Dec(c.QFound, 3), Dec(c.QTotal, 3), unit, Dec(c.ExitHeight, 2)));
     }
-    plot.Note(1, QStringLiteral("МКЭ: Qтело = %1, Qосн = %2, Qобщ = %3%4; выход на низовой откос %5 м%6")
+    plot.Note(1, QStringLiteral("МКЭ: Qтело = %1, Qосн = %2, Qобщ = %3%4; выход на низовой откос %5 ± %6 м%7")
                      .arg(Dec(r.QBody, 3), Dec(r.QFound, 3), Dec(r.QTotal, 3), unit, Dec(r.ExitHeight, 2),
+                          Dec(r.ExitHeightResolution / 2, 2),
                           closed && closed->ok ? QStringLiteral("; разница Qобщ (формулы − МКЭ)/МКЭ = %1 %")
                                                      .arg(Pct(closed->res.QTotal, r.QTotal))
                                                : QString()));
