@@ -10,15 +10,19 @@
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <thread>
 
 #include "fem/FemError.h"
 
 namespace fem {
 namespace {
 
-std::timed_mutex gmshMutex;
-// A check waiting for another one's mesh looks at its cancel flag this often.
-constexpr std::chrono::milliseconds kCancelPoll{20};
+std::mutex gmshMutex;
+// A check waiting for another one's mesh tries the mesher again, and looks at its cancel flag,
+// this often. Tried rather than waited on with a time limit: a timed wait goes through a call
+// that ThreadSanitizer's runtime (GCC 12) does not see, and it would then report the mesher's
+// own work as races.
+constexpr std::chrono::milliseconds kCancelPoll{5};
 // Triangles read back between two looks at the cancel flag.
 constexpr std::size_t kTrianglesPerPoll = 1 << 14;
 
@@ -196,8 +200,11 @@ void Canonicalise(FemMesh &mesh) {
 
 FemMesh MeshSection(const MeshPlan &plan) {
     // Another check may hold the mesher for seconds: this one waits for it cancellably.
-    std::unique_lock<std::timed_mutex> lock(gmshMutex, std::defer_lock);
-    while (!lock.try_lock_for(kCancelPoll)) ThrowIfCancelled(plan);
+    std::unique_lock<std::mutex> lock(gmshMutex, std::defer_lock);
+    while (!lock.try_lock()) {
+        ThrowIfCancelled(plan);
+        std::this_thread::sleep_for(kCancelPoll);
+    }
     FemMesh mesh;
     try {
         EnsureGmsh();

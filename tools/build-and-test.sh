@@ -38,11 +38,16 @@ stage "ThreadSanitizer build and tests"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVIN_TSAN=ON -DTERVIN_BENCH=OFF -DTERVIN_WERROR=ON
 cmake --build build-tsan -j"$jobs" --target test_studies test_calc test_fem test_windows tervin-calc tervin-calc-module
 export TSAN_OPTIONS="suppressions=$PWD/tests/tsan/suppressions.txt"
+# Gmsh meshes with OpenMP workers, and Debian's libgomp is not built with ThreadSanitizer: its
+# barriers are unseen, and the workers' reads of the check's size field would look like races
+# with the thread that meshes. One worker keeps the mesher on the calling thread; the threads
+# looked at here are the check's own and Qt's pool.
+export OMP_NUM_THREADS=1
 build-tsan/tests/test_studies
 build-tsan/tests/test_calc --gtest_filter='Batch.*:CalcMonteCarlo.*:CalcThreads.*:Sweep.*:CalcFem.*'
-build-tsan/tests/test_fem --gtest_filter='FemCheck.SameFiguresOnEveryThread:FemCheck.ACancelStopsTheStageItComesIn'
+build-tsan/tests/test_fem --gtest_filter='FemCheck.SameFiguresOnEveryThread:FemCheck.ACancelStopsTheStageItComesIn:FemCheck.TooFineAMeshAndACancelStopWithAMessage'
 build-tsan/tests/test_windows --gtest_filter='PictureFem.*'
-unset TSAN_OPTIONS
+unset TSAN_OPTIONS OMP_NUM_THREADS
 
 stage "fuzz build and runs"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DTERVIN_FUZZ=ON \
