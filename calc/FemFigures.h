@@ -54,6 +54,7 @@ inline const FemFigureName kFemFigureNames[] = {
     {"elementCount", "FemElements", nullptr, &FemFigures::elementCount},
     {"iterations", "FemIterations", nullptr, &FemFigures::iterations},
     {"massBalanceError", "FemMassBalanceError", &FemFigures::massBalanceError, nullptr},
+    {"exitHeightResolution", nullptr, &FemFigures::exitHeightResolution, nullptr},
 };
 
 // The error of a row's check that ran out of memory; the rows after it go on.

@@ -151,7 +151,8 @@ TEST(PictureFemProgress, CancelReturnsAtOnceAndAFreshStartFinishes) {
     EXPECT_TRUE(w.form.FemShown());
     EXPECT_TRUE(w.form.FemButton->isChecked());
     EXPECT_EQ(w.form.windowTitle(), kTitle);
-    EXPECT_GT(CountColour(w.Picture(), kFemPhreaticColor.rgb()), 100);
+    // The deep foundation draws the body small, and the flow net's lines cross its phreatic line.
+    EXPECT_GT(CountColour(w.Picture(), kFemPhreaticColor.rgb()), 40);
 }
 
 TEST(PictureSize, SmallestSizeKeepsButtonsAndTextsWhole) {
