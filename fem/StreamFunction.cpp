@@ -95,13 +95,22 @@ std::vector<double> StreamFunction(const SeepageField &r) {
         if (used[i] && !fixed[i]) index[i] = unknowns++;
     if (unknowns == 0) return psi;
 
+    // Each zone's saturated permeability, m/day: its wettest triangle's.
+    double saturatedK[kZoneCount] = {};
+    for (std::size_t e = 0; e < mesh.triangles.size(); ++e) {
+        const int z = static_cast<int>(mesh.zones[e]);
+        saturatedK[z] = std::max(saturatedK[z], r.elementK[e]);
+    }
+
     std::vector<Eigen::Triplet<double>> entries;
     entries.reserve(mesh.triangles.size() * 9);
     Eigen::VectorXd rhs = Eigen::VectorXd::Zero(unknowns);
     for (std::size_t e = 0; e < mesh.triangles.size(); ++e) {
         const auto &t = mesh.triangles[e];
         const TriangleGradients g = GradientsOf(mesh, t);
-        const double resistance = 1 / (r.elementK[e] * 4 * std::fabs(g.area));
+        // The dry soil's permeability is floored: see kStreamFunctionMinKr.
+        const double k = std::max(r.elementK[e], kStreamFunctionMinKr * saturatedK[static_cast<int>(mesh.zones[e])]);
+        const double resistance = 1 / (k * 4 * std::fabs(g.area));
         for (int i = 0; i < 3; ++i) {
             const int row = index[t[i]];
             if (row < 0) continue;
