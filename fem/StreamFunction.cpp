@@ -5,6 +5,7 @@
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "fem/Contours.h"
@@ -73,6 +74,16 @@ void WalkLoop(const SeepageField &r, std::vector<BoundaryEdge> loop, std::vector
     }
 }
 
+// Each zone's saturated permeability, m/day: its wettest triangle's.
+std::array<double, kZoneCount> SaturatedK(const SeepageField &r) {
+    std::array<double, kZoneCount> k{};
+    for (std::size_t e = 0; e < r.mesh.triangles.size(); ++e) {
+        const int z = static_cast<int>(r.mesh.zones[e]);
+        k[z] = std::max(k[z], r.elementK[e]);
+    }
+    return k;
+}
+
 }  // namespace
 
 std::vector<double> StreamFunction(const SeepageField &r) {
@@ -95,13 +106,16 @@ std::vector<double> StreamFunction(const SeepageField &r) {
         if (used[i] && !fixed[i]) index[i] = unknowns++;
     if (unknowns == 0) return psi;
 
+    const std::array<double, kZoneCount> saturatedK = SaturatedK(r);
     std::vector<Eigen::Triplet<double>> entries;
     entries.reserve(mesh.triangles.size() * 9);
     Eigen::VectorXd rhs = Eigen::VectorXd::Zero(unknowns);
     for (std::size_t e = 0; e < mesh.triangles.size(); ++e) {
         const auto &t = mesh.triangles[e];
         const TriangleGradients g = GradientsOf(mesh, t);
-        const double resistance = 1 / (r.elementK[e] * 4 * std::fabs(g.area));
+        // The dry soil's permeability is floored: see kStreamFunctionMinKr.
+        const double k = std::max(r.elementK[e], kStreamFunctionMinKr * saturatedK[static_cast<int>(mesh.zones[e])]);
+        const double resistance = 1 / (k * 4 * std::fabs(g.area));
         for (int i = 0; i < 3; ++i) {
             const int row = index[t[i]];
             if (row < 0) continue;
@@ -137,13 +151,13 @@ FlowNet FlowNetOf(const SeepageField &r, int divisions) {
     if (!(net.discharge > 0)) return net;
 
     // The zone through which the flow travels the longest: ∫|q|dA, and its saturated permeability.
-    double travel[kZoneCount] = {}, saturatedK[kZoneCount] = {};
+    double travel[kZoneCount] = {};
     for (std::size_t e = 0; e < mesh.triangles.size(); ++e) {
         const int z = static_cast<int>(mesh.zones[e]);
         const SectionPoint g = FieldGradient(mesh, mesh.triangles[e], r.head);
         travel[z] += r.elementK[e] * std::hypot(g.x, g.y) * std::fabs(GradientsOf(mesh, mesh.triangles[e]).area);
-        saturatedK[z] = std::max(saturatedK[z], r.elementK[e]);
     }
+    const std::array<double, kZoneCount> saturatedK = SaturatedK(r);
     const int main = static_cast<int>(std::max_element(travel, travel + kZoneCount) - travel);
     net.channelDischarge = saturatedK[main] * net.headStep;
     net.channels = net.channelDischarge > 0 ? net.discharge / net.channelDischarge : 0;

@@ -15,13 +15,22 @@ namespace fem {
 // it as its value.
 //
 // It is the conjugate of the head for linear triangles: ∇·((1/k)∇ψ) = 0 on the same triangles,
-// k each element's permeability in the final heads (k·kr), with ψ held on the whole boundary at
+// k each element's permeability in the final heads (k·kr, kr no lower than kStreamFunctionMinKr
+// of its zone's saturated permeability), with ψ held on the whole boundary at
 // the running sum of the solved nodal boundary flows (each node's flow laid on its neighbouring
 // boundary edges that carry flow, in proportion to their lengths, and the sum's rounding closed
 // over the flow-carrying edges). No-flow boundaries are flow lines exactly; inside, the flow
 // lines cross the equipotentials at right angles as the mesh resolves them.
 // Empty when the field is not Complete.
 std::vector<double> StreamFunction(const SeepageField &field);
+
+// The lowest relative permeability the stream function's conjugate problem takes. The dry soil
+// carries next to nothing, so ψ barely changes above the free surface at any contrast of a hundred
+// or more; the solver's residual kr of 0.001 would put a thousandfold step inside the triangles the
+// free surface crosses, across which linear ψ lags the flow it has to carry: the channel just
+// below the surface came out 1.7 % short of its share across a vertical, everything below it
+// correspondingly long.
+inline constexpr double kStreamFunctionMinKr = 0.01;
 
 // The net the overlay draws.
 struct FlowNet {
