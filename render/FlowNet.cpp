@@ -216,7 +216,9 @@ private:
         p_.setFont(font_);
         const double sample = metrics_.height() * 2.5, columnW = width / 2;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const QPointF row = at + QPointF(double(i % 2) * columnW, double(i / 2) * rowH);
+            // Two columns: entry i stands in row i / 2, column i % 2.
+            const std::size_t rowIndex = i / 2, column = i % 2;
+            const QPointF row = at + QPointF(double(column) * columnW, double(rowIndex) * rowH);
             const QPointF mid = row + QPointF(0, rowH / 2);
             switch (entries[i].item) {
             case FemLegendItem::Equipotential: p_.setPen(Pen(kFemEquipotentialColor, 1.4)); break;
@@ -237,7 +239,8 @@ private:
             p_.drawText(QRectF(mid.x() + sample + metrics_.height() * 0.5, row.y(), columnW - sample, rowH),
                         Qt::AlignLeft | Qt::AlignVCenter, entries[i].text);
         }
-        const QPointF bar = at + QPointF(0, double((entries.size() + 1) / 2) * rowH);
+        const std::size_t rows = (entries.size() + 1) / 2;
+        const QPointF bar = at + QPointF(0, double(rows) * rowH);
         ScaleBar(bar, rowH);
         f_.bottom = bar.y() + rowH;
     }

@@ -49,7 +49,8 @@ std::optional<QRectF> LabelPlacer::Place(const std::vector<QPointF> &line, QSize
     if (line.empty() || !(size.width() > 0) || !(size.height() > 0)) return std::nullopt;
     for (int step = 0; step <= 2 * kSteps; ++step) {
         // 0.5, 0.45, 0.55, 0.4, 0.6, …
-        const double offset = kShareStep * ((step + 1) / 2) * (step % 2 ? -1 : 1);
+        const int away = (step + 1) / 2;  // steps away from the middle
+        const double offset = kShareStep * away * (step % 2 ? -1 : 1);
         const QPointF at = PointAlong(line, 0.5 + offset);
         const QRectF box(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height());
         if (!Free(box)) continue;

@@ -11,8 +11,9 @@ namespace {
 
 // The critical average gradients are those of the norms for the foundations of hydraulic
 // structures; the particle densities and porosities are typical mid values of textbook ranges.
-constexpr const char *kNormsAverage = "СП 23.13330 (СНиП 2.02.02-85), критические средние градиенты I_cr,m";
-constexpr const char *kTextbookSoil = "Gs — Цытович, Механика грунтов; n — Das, Principles of Geotechnical Engineering";
+constexpr const char *kNormsAverage =
+    "СП 23.13330 (СНиП 2.02.02-85), критические средние градиенты I_cr,m; "
+    "Gs — Цытович, Механика грунтов; n — Das, Principles of Geotechnical Engineering";
 constexpr const char *kGravelAverage =
     "в таблице норм гравия нет: принят I_cr,m крупного песка (нижняя граница); Gs, n — как у песков";
 
