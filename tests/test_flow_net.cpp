@@ -65,7 +65,7 @@ TEST(FlowNet, HomogeneousDamPassesTheClassicCheck) {
     const double x = CutX(1);
     int crossing = 0;
     while (!std::isnan(fem::FirstCrossing(r.mesh, net.psi, x, (crossing + 1) * net.channelDischarge))) ++crossing;
-    const fem::CutPiece &top = fem::VerticalCut(r.mesh, x).back();
+    const fem::CutPiece top = fem::VerticalCut(r.mesh, x).back();  // a copy: the cut is a temporary
     const double last = fem::FieldAt(r.mesh, top.triangle, net.psi, x, top.y1) - crossing * net.channelDischarge;
     const double nf = crossing + last / net.channelDischarge;
     EXPECT_GE(crossing, 1);

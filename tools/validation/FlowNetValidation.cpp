@@ -200,7 +200,7 @@ void Nets(Text &page, const QDir &out) {
         for (double q : channels) worst = std::max(worst, std::fabs(q / net.channelDischarge - 1));
         const int counted = static_cast<int>(channels.size());
         // Nf counted on the cut: the lines that cross it and the last channel's fraction up to its top.
-        const fem::CutPiece &top = fem::VerticalCut(r.mesh, x).back();
+        const fem::CutPiece top = fem::VerticalCut(r.mesh, x).back();  // a copy: the cut is a temporary
         const double nf =
             counted + (fem::FieldAt(r.mesh, top.triangle, net.psi, x, top.y1) - counted * net.channelDischarge) /
                           net.channelDischarge;
