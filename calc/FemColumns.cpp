@@ -1,5 +1,6 @@
 // The finite element check's figures as text and CSV cells.
 #include "FemColumns.h"
+#include "Padded.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,12 +10,6 @@
 namespace {
 
 std::string Number(double v) { return numtext::ExactText(v); }
-
-std::string Padded(const std::string &text, std::size_t width) {
-    std::size_t chars = 0;
-    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-    return chars < width ? text + std::string(width - chars, ' ') : text + " ";
-}
 
 std::string Scientific(double v) {
     char buf[32];

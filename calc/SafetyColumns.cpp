@@ -1,5 +1,6 @@
 // The strength check's table and CSV cells.
 #include "SafetyColumns.h"
+#include "Padded.h"
 
 #include <cmath>
 
@@ -7,12 +8,6 @@
 #include "platform/NumText.h"
 
 namespace {
-
-std::string Padded(const std::string &text, std::size_t width) {
-    std::size_t chars = 0;
-    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-    return chars < width ? text + std::string(width - chars, ' ') : text + " ";
-}
 
 std::string Cell(double v, int width, int decimals) {
     return std::isfinite(v) ? numtext::FormatFitted(v, width, decimals)
