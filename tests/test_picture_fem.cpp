@@ -17,6 +17,7 @@
 #include "app/Startup.h"
 #include "fem/FemCheck.h"
 #include "graph/Grfunc.h"
+#include "picture/FemRun.h"
 #include "picture/Unit3.h"
 #include "render/FemOverlay.h"
 #include "render/Section.h"
@@ -34,6 +35,23 @@ using Dam = picturetest::Computed;
 struct Shown : picturetest::ShownWindow {
     explicit Shown(Dam &d) : ShownWindow(d) { form.Timer1Timer(); }
 };
+
+// The caption's stage texts; the iteration's stage is short on most dams, so it is read here.
+TEST(PictureFem, StageTextsNameTheStageAndTheIteration) {
+    fem::FemProgress progress;
+    EXPECT_EQ(FemStageText(progress, false), QStringLiteral("подготовка сечения…"));
+    progress.stage = fem::FemProgress::Meshing;
+    EXPECT_EQ(FemStageText(progress, false), QStringLiteral("построение сетки…"));
+    progress.stage = fem::FemProgress::Assembling;
+    EXPECT_EQ(FemStageText(progress, false), QStringLiteral("сборка системы уравнений…"));
+    progress.stage = fem::FemProgress::Iterating;
+    progress.iteration = 7;
+    progress.transition = 0.125;
+    EXPECT_EQ(FemStageText(progress, false), QStringLiteral("итерация 7, переходная зона 0.125 м"));
+    EXPECT_EQ(FemStageText(progress, true), QStringLiteral("итерация 7, переходная зона 0,125 м"));
+    progress.stage = fem::FemProgress::Results;
+    EXPECT_EQ(FemStageText(progress, false), QStringLiteral("обработка результатов…"));
+}
 
 TEST(PictureFem, PressShowsTheCheckAndPressingAgainHidesIt) {
     Dam d(3);

@@ -128,10 +128,10 @@ TEST(PictureFemProgress, CancelReturnsAtOnceAndAFreshStartFinishes) {
     EXPECT_EQ(w.form.FemButton->text(), QStringLiteral("Отменить"));
     EXPECT_TRUE(w.form.windowTitle().startsWith(kTitle + QStringLiteral(" — МКЭ: ")))
         << w.form.windowTitle().toStdString();
-    // The caption follows the stages up to the iteration.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form.windowTitle().contains(QStringLiteral("итерация")); }, kSolveMs))
+    // The caption follows the stages; the mesh of the thin layer is the long one (seconds).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form.windowTitle().contains(QStringLiteral("построение сетки")); },
+                                kSolveMs))
         << w.form.windowTitle().toStdString();
-    EXPECT_TRUE(w.form.windowTitle().contains(QStringLiteral("переходная зона"))) << w.form.windowTitle().toStdString();
     ASSERT_TRUE(w.form.FemBusy()) << "the check ended before it could be cancelled";
 
     QTest::mouseClick(w.form.FemButton, Qt::LeftButton);
