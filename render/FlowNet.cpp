@@ -24,6 +24,8 @@ namespace {
 
 const QColor kBodyFill(246, 236, 206), kElementFill(222, 212, 240), kElementLine(128, 0, 128);
 const QColor kLayer1Fill(236, 236, 230), kLayer2Fill(222, 222, 214), kWater(0, 70, 220);
+// The compared curves: the first in the section picture's blue of the formulas' curve.
+const QColor kFirstCurve(0, 0, 255), kOtherCurve(0, 140, 0), kMeshLine(60, 60, 60, 110);
 
 // Room kept around the drawing for the water's marks and the ground's hatching, in text heights.
 constexpr double kMarginTexts = 1.5;
@@ -41,6 +43,10 @@ QFont TextFont(double points, bool bold = false) {
     return font;
 }
 
+// The soil as the check solved it: at true scale the screen is as thick as the data say, where
+// the section picture draws a thinner band.
+SectionGeometry TrueGeometryOf(const DamParams &dam) { return PhysicalGeometryOf(SectionGeometryOf(dam), dam); }
+
 double NiceLength(double metres) {
     if (!(metres > 0) || !std::isfinite(metres)) return 1;
     const double power = std::pow(10.0, std::floor(std::log10(metres)));
@@ -53,15 +59,15 @@ QString Metres(double v) { return QString::fromStdString(numtext::FixedOrSignifi
 
 class NetPainter {
 public:
-    NetPainter(QPainter &p, const DamParams &dam, const FemOverlay &o, double textPoints)
-        : p_(p), d_(dam), o_(o), g_(SectionGeometryOf(dam)), font_(TextFont(textPoints)), metrics_(font_, p.device()),
-          unit_(textPoints * p.device()->logicalDpiX() / 72.0 / 9) {}
+    NetPainter(QPainter &p, const DamParams &dam, const FemOverlay &o, const FlowNetExtras &extras, double textPoints)
+        : p_(p), d_(dam), o_(o), extras_(extras), g_(TrueGeometryOf(dam)), font_(TextFont(textPoints)),
+          metrics_(font_, p.device()), unit_(textPoints * p.device()->logicalDpiX() / 72.0 / 9) {}
 
     std::optional<FlowNetFrame> Draw(const QRectF &area) {
-        const FlowNetExtent e = FlowNetExtentOf(d_, o_);
+        const FlowNetExtent e = extras_.window ? *extras_.window : FlowNetExtentOf(d_, o_);
         const double widthM = e.right - e.left, heightM = e.top - e.bottom;
         const double rowH = metrics_.height() * 1.3, margin = metrics_.height() * kMarginTexts;
-        const std::vector<FemLegendEntry> legend = FemLegend(o_);
+        const std::vector<LegendRow> legend = LegendRows();
         const int legendRows = int(legend.size() + 1) / 2 + 1;  // two columns, then the scale bar
         const QRectF net = area.adjusted(margin, margin, -margin, -margin - legendRows * rowH);
         if (!(widthM > 0) || !(heightM > 0) || !(net.width() > 0) || !(net.height() > 0)) return std::nullopt;
@@ -70,13 +76,19 @@ public:
         f_.origin = QPointF(net.left() + (net.width() - widthM * f_.scale) / 2, net.top());
         p_.save();
         p_.setRenderHint(QPainter::Antialiasing);
+        const QRectF shown(f_.Device(e.left, e.top), f_.Device(e.right, e.bottom));
+        // A part of the drawing has lines that run beyond it; the whole has none.
+        if (extras_.window) p_.setClipRect(shown);
         Ground();
         Zones();
+        Mesh();
         Lines();
+        Curves();
         Water();
-        LabelPlacer placer(QRectF(f_.Device(e.left, e.top), f_.Device(e.right, e.bottom)));
+        LabelPlacer placer(shown);
         ExitMark(placer);
         Labels(placer);
+        p_.setClipping(false);
         Legend(legend, QPointF(area.left() + margin, f_.Device(e.left, e.bottom).y() + margin), rowH,
                area.width() - 2 * margin);
         p_.restore();
@@ -133,6 +145,24 @@ private:
         if (g_.screened) Polygon(g_.screen, kElementFill, kElementLine);
         if (g_.hasBlanket) Polygon(g_.blanket, kElementFill, kElementLine);
         if (g_.hasCutoff) Polygon(g_.cutoff, kElementFill, kElementLine);
+    }
+
+    void Mesh() {
+        p_.setBrush(Qt::NoBrush);
+        p_.setPen(Pen(kMeshLine, 0.5));
+        for (const auto &t : extras_.triangles) p_.drawPolygon(QPolygonF{At(t[0]), At(t[1]), At(t[2])});
+    }
+
+    QPen CurvePen(std::size_t index) const {
+        return index == 0 ? Pen(kFirstCurve, 1.8) : Pen(kOtherCurve, 1.8, Qt::DashDotLine);
+    }
+
+    void Curves() {
+        p_.setBrush(Qt::NoBrush);
+        for (std::size_t i = 0; i < extras_.curves.size(); ++i) {
+            p_.setPen(CurvePen(i));
+            Polyline(extras_.curves[i].points);
+        }
     }
 
     void Lines() {
@@ -212,7 +242,34 @@ private:
         }
     }
 
-    void Legend(const std::vector<FemLegendEntry> &entries, QPointF at, double rowH, double width) {
+    // A legend's row: a line sample in its pen, or the exit gradient's diamond.
+    struct LegendRow {
+        QString text;
+        QPen pen;
+        bool diamond = false;
+    };
+
+    std::vector<LegendRow> LegendRows() const {
+        std::vector<LegendRow> rows;
+        for (const FemLegendEntry &entry : FemLegend(o_)) {
+            switch (entry.item) {
+            case FemLegendItem::Equipotential: rows.push_back({entry.text, Pen(kFemEquipotentialColor, 1.4)}); break;
+            case FemLegendItem::FlowLine: rows.push_back({entry.text, Pen(kFemFlowLineColor, 1.1)}); break;
+            case FemLegendItem::Phreatic: {
+                QPen pen = Pen(kFemPhreaticColor, 2);
+                pen.setDashPattern({4, 2});
+                rows.push_back({entry.text, pen});
+                break;
+            }
+            case FemLegendItem::ExitGradient: rows.push_back({entry.text, QPen(), true}); break;
+            }
+        }
+        for (std::size_t i = 0; i < extras_.curves.size(); ++i) rows.push_back({extras_.curves[i].name, CurvePen(i)});
+        if (!extras_.triangles.empty()) rows.push_back({QStringLiteral("сетка конечных элементов"), Pen(kMeshLine, 0.8)});
+        return rows;
+    }
+
+    void Legend(const std::vector<LegendRow> &entries, QPointF at, double rowH, double width) {
         p_.setFont(font_);
         const double sample = metrics_.height() * 2.5, columnW = width / 2;
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -220,21 +277,12 @@ private:
             const std::size_t rowIndex = i / 2, column = i % 2;
             const QPointF row = at + QPointF(double(column) * columnW, double(rowIndex) * rowH);
             const QPointF mid = row + QPointF(0, rowH / 2);
-            switch (entries[i].item) {
-            case FemLegendItem::Equipotential: p_.setPen(Pen(kFemEquipotentialColor, 1.4)); break;
-            case FemLegendItem::FlowLine: p_.setPen(Pen(kFemFlowLineColor, 1.1)); break;
-            case FemLegendItem::Phreatic: {
-                QPen pen = Pen(kFemPhreaticColor, 2);
-                pen.setDashPattern({4, 2});
-                p_.setPen(pen);
-                break;
-            }
-            case FemLegendItem::ExitGradient: break;
-            }
-            if (entries[i].item == FemLegendItem::ExitGradient)
+            if (entries[i].diamond) {
                 Diamond(mid + QPointF(sample / 2, 0));
-            else
+            } else {
+                p_.setPen(entries[i].pen);
                 p_.drawLine(mid, mid + QPointF(sample, 0));
+            }
             p_.setPen(Qt::black);
             p_.drawText(QRectF(mid.x() + sample + metrics_.height() * 0.5, row.y(), columnW - sample, rowH),
                         Qt::AlignLeft | Qt::AlignVCenter, entries[i].text);
@@ -269,6 +317,7 @@ private:
     QPainter &p_;
     const DamParams &d_;
     const FemOverlay &o_;
+    const FlowNetExtras &extras_;
     SectionGeometry g_;
     QFont font_;
     QFontMetricsF metrics_;
@@ -280,7 +329,7 @@ private:
 }  // namespace
 
 FlowNetExtent FlowNetExtentOf(const DamParams &dam, const FemOverlay &o) {
-    const SectionGeometry g = SectionGeometryOf(dam);
+    const SectionGeometry g = TrueGeometryOf(dam);
     FlowNetExtent e{0, 0, 0, 0};
     e.left = std::min({0.0, g.screenToeX, g.hasBlanket ? g.blanketStartX : 0.0, g.upWaterEdgeX});
     e.right = std::max({g.downToeX, g.downWaterEdgeX});
@@ -299,10 +348,11 @@ FlowNetExtent FlowNetExtentOf(const DamParams &dam, const FemOverlay &o) {
     for (const SectionPoint &s : o.phreatic) take(s);
     // The foundation is drawn as far as the net's lines reach and a little beyond, within the
     // solved domain: the domain's far ends, where the heads hardly change, would shrink the dam.
+    // On an impervious base the domain ends at the section's toes: the margin shows the water.
     const double reach = kFoundationReachShare * (e.right - e.left);
     e.left -= reach;
     e.right += reach;
-    if (o.domainRight > o.domainLeft) {
+    if (g.pervious && o.domainRight > o.domainLeft) {
         e.left = std::max(e.left, o.domainLeft);
         e.right = std::min(e.right, o.domainRight);
     }
@@ -312,9 +362,9 @@ FlowNetExtent FlowNetExtentOf(const DamParams &dam, const FemOverlay &o) {
 }
 
 std::optional<FlowNetFrame> DrawFlowNet(QPainter &painter, const QRectF &area, const DamParams &dam,
-                                        const FemOverlay &overlay, double textPoints) {
+                                        const FemOverlay &overlay, double textPoints, const FlowNetExtras &extras) {
     if (!painter.isActive() || !(textPoints > 0) || !area.isValid()) return std::nullopt;
-    return NetPainter(painter, dam, overlay, textPoints).Draw(area);
+    return NetPainter(painter, dam, overlay, extras, textPoints).Draw(area);
 }
 
 std::optional<FlowNetFormat> FlowNetFormatOfName(const QString &path) {

@@ -8,7 +8,9 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <optional>
+#include <vector>
 
 #include "seepage/DamParams.h"
 #include "seepage/FemOverlay.h"
@@ -33,11 +35,27 @@ struct FlowNetFrame {
     }
 };
 
+// A curve drawn beside the net to compare the check's phreatic line with, m as the overlay's.
+struct FlowNetCurve {
+    QString name;  // its legend text
+    std::vector<SectionPoint> points;
+};
+
+// What a drawing may show besides the net: the check's mesh, thin under the net; curves to compare
+// (the first solid blue, as the section picture draws the formulas' depression curve, the others
+// dash-dotted green); and a part of the drawing only, its lines cut at the part's edges.
+struct FlowNetExtras {
+    std::vector<std::array<SectionPoint, 3>> triangles;
+    std::vector<FlowNetCurve> curves;
+    std::optional<FlowNetExtent> window;
+};
+
 // The drawing in `area` of `painter`, its texts `textPoints` high (points of the painter's
 // device; lines scale with them). Returns where the section lies, or none when nothing could be
 // drawn (a painter not active, an area or extent of no size).
 std::optional<FlowNetFrame> DrawFlowNet(QPainter &painter, const QRectF &area, const DamParams &dam,
-                                        const FemOverlay &overlay, double textPoints);
+                                        const FemOverlay &overlay, double textPoints,
+                                        const FlowNetExtras &extras = {});
 
 enum class FlowNetFormat { Png, Svg, Pdf };
 // The format that a file name's extension (any case) says; none for another.

@@ -11,9 +11,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "DefaultDam.h"
 #include "imaging/Canvas.h"
@@ -26,6 +28,7 @@
 #include "render/Section.h"
 #include "report/DamReport.h"
 #include "seepage/Seepage.h"
+#include "seepage/SectionGeometry.h"
 
 namespace {
 
@@ -225,6 +228,80 @@ TEST(FlowNet, TrueScaleHasEqualMetresOnBothAxes) {
         EXPECT_NEAR(w / h, 1.0, 0.03) << size.width() << "×" << size.height();
         EXPECT_NEAR(w, 4 * frame->scale, 3);
     }
+}
+
+// The net drawn into a white picture of `size` at 96 dots per inch.
+struct NetPicture {
+    QImage image;
+    std::optional<FlowNetFrame> frame;
+    NetPicture(QSize size, const DamParams &dam, const FemOverlay &o, const FlowNetExtras &extras = {})
+        : image(size, QImage::Format_RGB32) {
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        frame = DrawFlowNet(p, QRectF(QPointF(0, 0), QSizeF(size)), dam, o, 9, extras);
+    }
+};
+
+// At true scale the screen is as thick as the data say, as the check solved it: a point between
+// the picture's thinner band and the soil's outer face lies in the screen, not in the water. And
+// the water is shown beyond the toes.
+TEST(FlowNet, TrueScaleDrawsTheSoilAsTheCheckSolvedItAndTheWaterBeyond) {
+    for (const int type : {2, 7}) {
+        Computed d(type);
+        const NetPicture net(QSize(1600, 900), d.dam, FemOverlay{});
+        ASSERT_TRUE(net.frame);
+        const DamParams &dam = d.dam;
+        const double y = dam.UpLevel / 2, face = SectionGeometryOf(dam).toeX + y * dam.UpSlope;
+        const double physical = dam.ScreenThick * std::sqrt(1 + dam.UpSlope * dam.UpSlope);
+        const QPoint at = net.frame->Device(face - (dam.ScreenThick + physical) / 2, y).toPoint();
+        EXPECT_EQ(net.image.pixelColor(at), QColor(222, 212, 240)) << "type " << type;
+    }
+    // On an impervious base the solved domain ends at the toes; the drawing still shows the water.
+    Computed d(2);
+    const SectionGeometry g = PhysicalGeometryOf(SectionGeometryOf(d.dam), d.dam);
+    FemOverlay footprint;
+    footprint.domainLeft = g.screenToeX, footprint.domainRight = g.downToeX;
+    const FlowNetExtent e = FlowNetExtentOf(d.dam, footprint);
+    EXPECT_LT(e.left, g.screenToeX - 1);
+    EXPECT_GT(e.right, g.downToeX + 1);
+}
+
+// Beside the net: a compared curve in its colour and legend, the mesh, and a part of the drawing
+// whose lines stop at its edges.
+TEST(FlowNet, ExtrasAddTheirCurvesAndShowAPartOnly) {
+    Computed d(1);
+    FlowNetExtras extras;
+    extras.curves = {{QStringLiteral("по формулам"), {{0, 4.5}, {14, 3}, {28, 0.5}}}};
+    extras.window = FlowNetExtent{10, 20, -1, 6};
+    const NetPicture net(QSize(1200, 1000), d.dam, Fixture(), extras);
+    ASSERT_TRUE(net.frame);
+    EXPECT_EQ(net.frame->extent.left, 10);
+    EXPECT_EQ(net.frame->extent.right, 20);
+    const QRectF shown(net.frame->Device(10, 6), net.frame->Device(20, -1));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < int(shown.bottom()); ++y)
+        for (int x = 0; x < net.image.width(); ++x)
+            if (net.image.pixel(x, y) == qRgb(0, 0, 255)) (shown.adjusted(-1, -1, 1, 1).contains(x, y) ? inside : outside) += 1;
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+
+    extras.window.reset();
+    extras.triangles = {{SectionPoint{2, 0}, SectionPoint{4, 0}, SectionPoint{3, 1}}};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(1600, 700));
+    QPainter p(&svg);
+    ASSERT_TRUE(DrawFlowNet(p, QRectF(0, 0, 1600, 700), d.dam, Fixture(), 9, extras));
+    p.end();
+    QStringList legend;
+    for (const SvgText &t : SvgTexts(bytes)) legend << t.text;
+    EXPECT_TRUE(legend.contains(QStringLiteral("по формулам"))) << legend.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(legend.contains(QStringLiteral("сетка конечных элементов")));
 }
 
 TEST(FlowNet, FilesAreWhatTheirNamesSay) {

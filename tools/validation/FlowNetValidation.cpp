@@ -1,6 +1,8 @@
 // Computes the flow net's and the gradients' tables and pictures for the validation page.
 #include "FlowNetValidation.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -9,44 +11,25 @@
 #include <utility>
 #include <vector>
 
-#include "Plot.h"
+#include "Chart.h"
+#include "ValidationKit.h"
 #include "fem/FemCheck.h"
 #include "fem/FlowGradients.h"
 #include "fem/SheetPile.h"
 #include "fem/StreamFunction.h"
 #include "fem/VerticalCut.h"
+#include "render/FlowNet.h"
 #include "seepage/DamInput.h"
 #include "seepage/SectionGeometry.h"
 
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
+using validation::Dec;
+using validation::Page;
 
-// A figure with a decimal comma, as the rest of the page writes them.
-QString Fixed(double v, int decimals) {
-    QString s = QString::number(v, 'f', decimals);
-    if (s.startsWith(QLatin1Char('-')) && s.toDouble() == 0) s.remove(0, 1);
-    return s.replace(QLatin1Char('.'), QLatin1Char(','));
-}
 QString Percent(double a, double b) {
-    const QString text = Fixed(100 * (a / b - 1), 2);
+    const QString text = Dec(100 * (a / b - 1), 2);
     return text.startsWith(QLatin1Char('-')) ? QChar(0x2212) + text.mid(1) : text;
-}
-
-struct Text {
-    std::string text;
-    void Line(const QString &s = {}) {
-        text += s.toStdString();
-        text += '\n';
-    }
-};
-
-DamParams DefaultDam(int type) {
-    DamParams dam;
-    SetDefaultInputs(dam);
-    dam.DamType = DamTypeFromNumber(type);
-    if (CompleteAndValidate(dam) != InputCheck::Ok) std::fprintf(stderr, "refused input, type %d\n", type);
-    return dam;
 }
 
 // The exit gradient's profile at distance x downstream of the pile: the edge whose middle is nearest.
@@ -56,7 +39,7 @@ const fem::ExitEdgeGradient &Nearest(const std::vector<fem::ExitEdgeGradient> &p
     });
 }
 
-void SheetPile(Text &page, const QDir &out) {
+void SheetPile(Page &page, const QDir &out) {
     struct Case {
         QString name;
         fem::SheetPileCase pile;
@@ -77,7 +60,7 @@ void SheetPile(Text &page, const QDir &out) {
     page.Line(QStringLiteral("| Случай | Узлов | x/d | x, м | i МКЭ | i точное | Разница, % |"));
     page.Line(QStringLiteral("|---|---:|---:|---:|---:|---:|---:|"));
     std::vector<QString> discharge;
-    Points fine, exact, deepExact;
+    ChartPoints fine, exact, deepExact;
     for (const Case &c : cases) {
         const fem::SheetPileSolution s = fem::SolveSheetPile(c.pile);
         const std::vector<fem::ExitEdgeGradient> profile = fem::ExitGradientProfile(fem::FieldOf(s, c.pile));
@@ -91,16 +74,16 @@ void SheetPile(Text &page, const QDir &out) {
             page.Line(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |")
                           .arg(c.name)
                           .arg(s.mesh.nodes.size())
-                          .arg(Fixed(g.at.x / c.pile.depth, 3), Fixed(g.at.x, 3), Fixed(g.gradient, 5), Fixed(e, 5),
+                          .arg(Dec(g.at.x / c.pile.depth, 3), Dec(g.at.x, 3), Dec(g.gradient, 5), Dec(e, 5),
                                Percent(g.gradient, e)));
         }
         page.Line(
-            QStringLiteral("| %1 | | вдоль дна до 2d | | | | наибольшая %2 |").arg(c.name, Fixed(100 * worst, 2)));
+            QStringLiteral("| %1 | | вдоль дна до 2d | | | | наибольшая %2 |").arg(c.name, Dec(100 * worst, 2)));
         discharge.push_back(
             QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
                 .arg(c.name)
-                .arg(Fixed(s.QIn, 5), Fixed(s.QOut, 5), QString::number(std::fabs(s.QIn - s.QOut) / s.QIn, 'e', 1),
-                     Fixed(fem::SheetPileDischarge(c.pile), 5), Percent(s.QIn, fem::SheetPileDischarge(c.pile))));
+                .arg(Dec(s.QIn, 5), Dec(s.QOut, 5), QString::number(std::fabs(s.QIn - s.QOut) / s.QIn, 'e', 1),
+                     Dec(fem::SheetPileDischarge(c.pile), 5), Percent(s.QIn, fem::SheetPileDischarge(c.pile))));
         if (c.exact == fem::SheetPileExitGradient) {
             for (const fem::ExitEdgeGradient &g : profile) fine.push_back({g.at.x / c.pile.depth, g.gradient});
             for (int i = 0; i <= 100; ++i) {
@@ -119,12 +102,12 @@ void SheetPile(Text &page, const QDir &out) {
     for (const QString &row : discharge) page.Line(row);
     page.Line();
 
-    Plot plot(1000, 0, 2, 0, 0.07, false, 420, 1, 0);
+    Chart plot(1000, 0, 2, 0, 0.07, 420, 1, 0);
     plot.Title(QStringLiteral("Шпунт d = 5 м в слое T = 20 м: выходной градиент на дне нижнего бьефа"));
     plot.XLabel(QStringLiteral("расстояние от шпунта x/d"));
     plot.YLabel(QStringLiteral("выходной градиент i"));
-    plot.XTicks(Plot::NiceTicks(0, 2, 5));
-    plot.YTicks(Plot::NiceTicks(0, 0.07, 7));
+    plot.XTicks(Chart::NiceTicks(0, 2, 5));
+    plot.YTicks(Chart::NiceTicks(0, 0.07, 7));
     plot.Grid();
     const QColor exactColour(20, 40, 160), deepColour(120, 120, 120), femColour(220, 30, 30);
     plot.Line(deepExact, QPen(deepColour, 1.5, Qt::DashLine));
@@ -139,45 +122,15 @@ void SheetPile(Text &page, const QDir &out) {
     plot.Save(out.filePath(QStringLiteral("sheet_pile_exit.png")));
 }
 
-// The flow net drawn at true scale: equipotentials, flow lines, the phreatic line.
-void DrawNet(const DamParams &dam, const fem::FemResult &r, const fem::FlowNet &net, const QString &title,
-             const QString &path) {
-    const SectionGeometry g = SectionGeometryOf(dam);
-    const double x0 = g.screenToeX - 0.1 * (g.downToeX - g.screenToeX),
-                 x1 = g.downToeX + 0.1 * (g.downToeX - g.screenToeX);
-    const double y0 = std::max(r.domainBottom, -dam.DamHeight), y1 = 1.05 * dam.DamHeight;
-    Plot plot(1400, x0, x1, y0, y1, true, 0, 1, 0);
-    plot.Title(title);
-    plot.XLabel(QStringLiteral("x, м от верхового подошвы тела"));
-    plot.YLabel(QStringLiteral("y, м"));
-    plot.XTicks(Plot::NiceTicks(x0, x1, 8));
-    plot.YTicks(Plot::NiceTicks(y0, y1, 5));
-    Points outline;
-    for (const SectionPoint &p : g.body) outline.push_back({p.x, p.y});
-    plot.Fill(outline, QColor(240, 230, 205), QPen(QColor(90, 70, 40), 1));
-    const QColor eq(0, 120, 110), flow(30, 60, 200), phreatic(220, 30, 30);
-    for (const fem::Equipotential &e : fem::Equipotentials(r, fem::kOverlayDivisions))
-        for (const auto &line : e.lines) {
-            Points pts;
-            for (const SectionPoint &p : line) pts.push_back({p.x, p.y});
-            plot.Line(pts, QPen(eq, 1.5));
-        }
-    for (const FemLine &line : net.flowLines) {
-        Points pts;
-        for (const SectionPoint &p : line.points) pts.push_back({p.x, p.y});
-        plot.Line(pts, QPen(flow, 1.5));
-    }
-    Points ph;
-    for (const SectionPoint &p : r.phreatic) ph.push_back({p.x, p.y});
-    plot.Line(ph, QPen(phreatic, 2));
-    plot.Axes();
-    plot.Legend({{QStringLiteral("эквипотенциали через ΔH/10"), QPen(eq, 1.5)},
-                 {QStringLiteral("линии тока"), QPen(flow, 1.5)},
-                 {QStringLiteral("депрессионная кривая"), QPen(phreatic, 2)}});
-    plot.Save(path);
+// The program's own true-scale flow net, as --flow-net writes it.
+void DrawNet(const DamParams &dam, const fem::FemResult &r, const QString &path) {
+    const QByteArray png = EncodeFlowNet(dam, fem::FemOverlayOf(r), FlowNetFormat::Png);
+    QFile file(path);
+    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
-void Nets(Text &page, const QDir &out) {
+void Nets(Page &page, const QDir &out) {
     page.Line(
         QStringLiteral("### Таблица 12. Сетка движения семи плотин с исходными данными формы: проверка k·H·Nf/Nd и "
                        "расход по лентам в сечении по середине гребня"));
@@ -187,7 +140,7 @@ void Nets(Text &page, const QDir &out) {
         "Полных лент в сечении | Расход лент: наибольшее отклонение от Δq, % |"));
     page.Line(QStringLiteral("|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|"));
     for (int type = 1; type <= kDamTypeCount; ++type) {
-        const DamParams dam = DefaultDam(type);
+        const DamParams dam = validation::Defaults(type);
         const fem::FemResult r = fem::CheckSection(dam);
         const fem::FlowNet net = fem::FlowNetOf(fem::FieldOf(r), fem::kOverlayDivisions);
         const bool squares = net.channels != fem::kFallbackChannels;
@@ -209,17 +162,15 @@ void Nets(Text &page, const QDir &out) {
         page.Line(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |")
                       .arg(type)
                       .arg(net.drops)
-                      .arg(Fixed(net.headStep, 2),
+                      .arg(Dec(net.headStep, 2),
                            squares ? QStringLiteral("да") : QStringLiteral("нет, 5 равных лент"),
-                           Fixed(net.channelDischarge, 4), Fixed(nf, 3), Fixed(r.QTotal, 4),
-                           squares ? Fixed(classic, 4) : QStringLiteral("—"),
+                           Dec(net.channelDischarge, 4), Dec(nf, 3), Dec(r.QTotal, 4),
+                           squares ? Dec(classic, 4) : QStringLiteral("—"),
                            squares ? Percent(classic, r.QTotal) : QStringLiteral("—"))
                       .arg(counted)
-                      .arg(Fixed(100 * worst, 2)));
+                      .arg(Dec(100 * worst, 2)));
         if (type == 1 || type == 7)
-            DrawNet(dam, r, net,
-                    QStringLiteral("Тип %1: сетка движения МКЭ в истинном масштабе (исходные данные формы)").arg(type),
-                    out.filePath(QStringLiteral("flow_net_type%1.png").arg(type)));
+            DrawNet(dam, r, out.filePath(QStringLiteral("flow_net_type%1.png").arg(type)));
     }
     page.Line();
 }
@@ -236,7 +187,7 @@ QString ZoneName(SoilZone z) {
     return {};
 }
 
-void Gradients(Text &page) {
+void Gradients(Page &page) {
     page.Line(QStringLiteral("### Таблица 13. Градиенты напора семи плотин с исходными данными формы (МКЭ)"));
     page.Line();
     page.Line(
@@ -244,7 +195,7 @@ void Gradients(Text &page) {
                        "где: x, м | Вертикальный i при H/20 | Средние градиенты зон: i (ΔH, м / L, м) |"));
     page.Line(QStringLiteral("|---:|---:|---|---:|---:|---|---:|---|"));
     for (int type = 1; type <= kDamTypeCount; ++type) {
-        const DamParams dam = DefaultDam(type);
+        const DamParams dam = validation::Defaults(type);
         const fem::FemResult r = fem::CheckSection(dam);
         const SeepageGradients g = fem::SeepageGradientsOf(r);
         fem::FemOptions finer;
@@ -254,15 +205,15 @@ void Gradients(Text &page) {
         for (const ZoneGradient &z : g.zones) {
             if (!zones.isEmpty()) zones += QStringLiteral("; ");
             zones += QStringLiteral("%1 %2 (%3 / %4)")
-                         .arg(ZoneName(z.zone), Fixed(z.gradient, 3), Fixed(z.headLoss, 2), Fixed(z.pathLength, 2));
+                         .arg(ZoneName(z.zone), Dec(z.gradient, 3), Dec(z.headLoss, 2), Dec(z.pathLength, 2));
         }
         const QString none = QStringLiteral("—");
         page.Line(QStringLiteral("| %1 | %2 | %3; %4 | %5 | %6 | %7 | %8 | %9 |")
                       .arg(type)
-                      .arg(Fixed(g.exit.gradient, 3), Fixed(g.exit.at.x, 2), Fixed(g.exit.at.y, 2),
-                           Fixed(f.exit.gradient, 3), g.heave.found ? Fixed(g.heave.gradient, 3) : none,
-                           g.heave.found ? Fixed(g.heave.at.x, 2) : none,
-                           f.heave.found ? Fixed(f.heave.gradient, 3) : none, zones));
+                      .arg(Dec(g.exit.gradient, 3), Dec(g.exit.at.x, 2), Dec(g.exit.at.y, 2),
+                           Dec(f.exit.gradient, 3), g.heave.found ? Dec(g.heave.gradient, 3) : none,
+                           g.heave.found ? Dec(g.heave.at.x, 2) : none,
+                           f.heave.found ? Dec(f.heave.gradient, 3) : none, zones));
     }
     page.Line();
 }
@@ -270,7 +221,7 @@ void Gradients(Text &page) {
 }  // namespace
 
 std::string FlowNetTables(const QDir &out) {
-    Text page;
+    Page page;
     SheetPile(page, out);
     Nets(page, out);
     Gradients(page);

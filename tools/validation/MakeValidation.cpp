@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "FlowNetValidation.h"
-#include "Plot.h"
+#include "Chart.h"
 #include "ValidationKit.h"
 #include "fem/FemCheck.h"
 #include "fem/SectionMesher.h"
@@ -134,7 +134,7 @@ void Rectangular(Page &page, const QDir &out) {
     SeepageResults extents;
     seepage::PictureExtents(pic, extents);
     const SectionGeometry g = SectionGeometryOf(pic);
-    Points parabola;
+    std::vector<SectionPoint> parabola;
     for (int i = 0; i <= 60; ++i) {
         const double x = 6.0 * i / 60;
         parabola.push_back({g.toeX + x, seepage::exact::DupuitHeight(h1, 1.2, 6, x)});
@@ -349,7 +349,7 @@ void Convergence(Page &page, const QDir &out) {
             hi = std::max(hi, 100 * (v / q.back() - 1));
         }
     const double pad = 0.1 * (hi - lo);
-    Plot plot(1000, 0.8, 4.2, lo - pad, hi + pad, false, 420, 2, 0);
+    Chart plot(1000, 0.8, 4.2, lo - pad, hi + pad, 420, 2, 0);
     plot.Title(QStringLiteral("Сходимость по сетке: Qобщ МКЭ относительно самой мелкой сетки (H/40)"));
     plot.XLabel(QStringLiteral("размер элемента в теле плотины"));
     plot.YLabel(QStringLiteral("Qобщ / Qобщ(H/40) − 1, %"));
@@ -360,9 +360,9 @@ void Convergence(Page &page, const QDir &out) {
     plot.Grid();
     const QColor colours[] = {QColor(31, 119, 180),  QColor(255, 127, 14), QColor(44, 160, 44),  QColor(214, 39, 40),
                               QColor(148, 103, 189), QColor(140, 86, 75),  QColor(227, 119, 194)};
-    std::vector<Plot::LegendEntry> legend;
+    std::vector<Chart::LegendEntry> legend;
     for (std::size_t t = 0; t < series.size(); ++t) {
-        Points pts;
+        ChartPoints pts;
         for (std::size_t i = 0; i < series[t].size(); ++i)
             pts.push_back({1.0 + i, 100 * (series[t][i] / series[t].back() - 1)});
         plot.Line(pts, Pen(colours[t], 2));
@@ -483,11 +483,11 @@ void Sensitivity(Page &page) {
 void DefaultsChart(const std::vector<Bar> &bars, const QDir &out) {
     double hi = 0;
     for (const Bar &b : bars) hi = std::max({hi, b.closed, b.fem});
-    Plot plot(1000, 0.4, 7.6, 0, hi * 1.15, false, 380, 1, 0);
+    Chart plot(1000, 0.4, 7.6, 0, hi * 1.15, 380, 1, 0);
     plot.Title(QStringLiteral("Общий фильтрационный расход семи плотин с исходными данными формы"));
     plot.XLabel(QStringLiteral("тип плотины"));
     plot.YLabel(QStringLiteral("Qобщ, м³/сут на 1 м"));
-    std::vector<Plot::Tick> ticks;
+    std::vector<Chart::Tick> ticks;
     for (int t = 1; t <= 7; ++t) ticks.push_back({double(t), QString::number(t)});
     plot.XTicks(ticks);
     plot.Grid();
@@ -499,7 +499,7 @@ void DefaultsChart(const std::vector<Bar> &bars, const QDir &out) {
         plot.Fill({{x + 0.02, 0}, {x + 0.36, 0}, {x + 0.36, bars[i].fem}, {x + 0.02, bars[i].fem}}, fem,
                   QPen(Qt::black, 0.8));
         QPainter &p = plot.Painter();
-        p.setFont(Plot::Font(12));
+        p.setFont(Chart::Font(12));
         p.setPen(Qt::black);
         const QPointF top = plot.Map(x, std::max(bars[i].closed, bars[i].fem));
         p.drawText(QRectF(top.x() - 60, top.y() - 20, 120, 16), Qt::AlignCenter,

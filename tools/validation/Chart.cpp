@@ -1,5 +1,5 @@
-// Axes, grid, legend and the world-to-pixel mapping of the validation page's pictures.
-#include "Plot.h"
+// Axes, grid, legend and the value-to-pixel mapping of the validation page's charts.
+#include "Chart.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -21,14 +21,14 @@ QString Number(double v, double step) {
 
 }  // namespace
 
-QFont Plot::Font(int pixels, bool bold) {
+QFont Chart::Font(int pixels, bool bold) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
 }
 
-std::vector<Plot::Tick> Plot::NiceTicks(double lo, double hi, int count) {
+std::vector<Chart::Tick> Chart::NiceTicks(double lo, double hi, int count) {
     const double raw = (hi - lo) / std::max(count, 1);
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     double step = power;
@@ -43,12 +43,11 @@ std::vector<Plot::Tick> Plot::NiceTicks(double lo, double hi, int count) {
     return ticks;
 }
 
-Plot::Plot(int width, double x0, double x1, double y0, double y1, bool equalScale, int plotHeight, int legendRows,
-           int noteRows)
+Chart::Chart(int width, double x0, double x1, double y0, double y1, int plotHeight, int legendRows, int noteRows)
     : x0_(x0), y0_(y0) {
     const double plotWidth = width - kLeft - kRight;
     sx_ = plotWidth / (x1 - x0);
-    const double h = equalScale ? sx_ * (y1 - y0) : plotHeight;
+    const double h = plotHeight;
     sy_ = h / (y1 - y0);
     area_ = QRectF(kLeft, kTop, plotWidth, h);
     legendTop_ = static_cast<int>(area_.bottom()) + kBottom;
@@ -64,18 +63,18 @@ Plot::Plot(int width, double x0, double x1, double y0, double y1, bool equalScal
     yTicks_ = NiceTicks(y0, y1, std::max(3, static_cast<int>(h / 45)));
 }
 
-QPointF Plot::Map(double x, double y) const {
+QPointF Chart::Map(double x, double y) const {
     return {area_.left() + (x - x0_) * sx_, area_.bottom() - (y - y0_) * sy_};
 }
 
-void Plot::Title(const QString &text) {
+void Chart::Title(const QString &text) {
     QPainter &p = *painter_;
     p.setFont(Font(16, true));
     p.setPen(Qt::black);
     p.drawText(QRectF(kLeft, 6, area_.width(), kTop - 12), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
-void Plot::Fill(const std::vector<std::pair<double, double>> &outline, QColor fill, const QPen &edge) {
+void Chart::Fill(const ChartPoints &outline, QColor fill, const QPen &edge) {
     if (outline.size() < 3) return;
     QPolygonF poly;
     for (const auto &[x, y] : outline) poly << Map(x, y);
@@ -88,7 +87,7 @@ void Plot::Fill(const std::vector<std::pair<double, double>> &outline, QColor fi
     p.restore();
 }
 
-void Plot::Line(const std::vector<std::pair<double, double>> &points, const QPen &pen) {
+void Chart::Line(const ChartPoints &points, const QPen &pen) {
     if (points.size() < 2) return;
     QPainterPath path(Map(points[0].first, points[0].second));
     for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(Map(points[i].first, points[i].second));
@@ -101,7 +100,7 @@ void Plot::Line(const std::vector<std::pair<double, double>> &points, const QPen
     p.restore();
 }
 
-void Plot::Dot(double x, double y, QColor colour, double radius) {
+void Chart::Dot(double x, double y, QColor colour, double radius) {
     QPainter &p = *painter_;
     p.save();
     p.setPen(QPen(Qt::black, 1));
@@ -110,7 +109,7 @@ void Plot::Dot(double x, double y, QColor colour, double radius) {
     p.restore();
 }
 
-void Plot::Grid() {
+void Chart::Grid() {
     QPainter &p = *painter_;
     p.save();
     p.setPen(QPen(QColor(0, 0, 0, 28), 1));
@@ -125,7 +124,7 @@ void Plot::Grid() {
     p.restore();
 }
 
-void Plot::Axes() {
+void Chart::Axes() {
     QPainter &p = *painter_;
     p.save();
     p.setPen(QPen(Qt::black, 1.2));
@@ -153,7 +152,7 @@ void Plot::Axes() {
     p.restore();
 }
 
-void Plot::Legend(const std::vector<LegendEntry> &entries) {
+void Chart::Legend(const std::vector<LegendEntry> &entries) {
     QPainter &p = *painter_;
     p.save();
     p.setFont(Font(13));
@@ -188,7 +187,7 @@ void Plot::Legend(const std::vector<LegendEntry> &entries) {
     p.restore();
 }
 
-void Plot::Note(int row, const QString &text) {
+void Chart::Note(int row, const QString &text) {
     QPainter &p = *painter_;
     p.save();
     p.setFont(Font(13));
@@ -198,7 +197,7 @@ void Plot::Note(int row, const QString &text) {
     p.restore();
 }
 
-bool Plot::Save(const QString &path) {
+bool Chart::Save(const QString &path) {
     painter_->end();
     return image_.save(path, "PNG");
 }

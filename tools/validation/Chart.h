@@ -1,4 +1,4 @@
-// A chart for the validation page: world metres mapped onto a picture with axes, grid and legend.
+// Chart: a chart of the validation page, its values mapped onto a picture with axes, grid and legend.
 #pragma once
 
 #include <QColor>
@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
-class Plot {
+using ChartPoints = std::vector<std::pair<double, double>>;
+
+class Chart {
 public:
     struct Tick {
         double value;
@@ -26,10 +28,9 @@ public:
         bool marker;  // a dot
     };
 
-    // A plot `width` pixels wide of the rectangle [x0, x1] × [y0, y1]. With `equalScale` a metre is
-    // as long across as up and the height follows; else the plot area is `plotHeight` pixels high.
-    Plot(int width, double x0, double x1, double y0, double y1, bool equalScale, int plotHeight = 0, int legendRows = 1,
-         int noteRows = 0);
+    // A chart `width` pixels wide of the rectangle [x0, x1] × [y0, y1], its plot area `plotHeight`
+    // pixels high, with room under it for the legend's and the notes' rows.
+    Chart(int width, double x0, double x1, double y0, double y1, int plotHeight, int legendRows = 1, int noteRows = 0);
 
     QPainter &Painter() { return *painter_; }
     QPointF Map(double x, double y) const;
@@ -42,8 +43,8 @@ public:
     void YTicks(std::vector<Tick> ticks) { yTicks_ = std::move(ticks); }
 
     // Drawing inside the plot area, clipped to it.
-    void Fill(const std::vector<std::pair<double, double>> &outline, QColor fill, const QPen &edge = QPen(Qt::NoPen));
-    void Line(const std::vector<std::pair<double, double>> &points, const QPen &pen);
+    void Fill(const ChartPoints &outline, QColor fill, const QPen &edge = QPen(Qt::NoPen));
+    void Line(const ChartPoints &points, const QPen &pen);
     void Dot(double x, double y, QColor colour, double radius = 4);
     void Grid();
 
