@@ -54,7 +54,7 @@ void SheetPile(Page &page, const QDir &out) {
         {QStringLiteral("слой T = 40 м, шпунт d = 2 м (формула для бесконечной глубины)"), deep,
          fem::SheetPileExitGradientDeep}};
     page.Line(
-        QStringLiteral("### Таблица 10. Одиночный шпунт в водопроницаемом слое: выходной градиент на дне нижнего "
+        QStringLiteral("### Таблица 12. Одиночный шпунт в водопроницаемом слое: выходной градиент на дне нижнего "
                        "бьефа (H = 1 м, k = 1 м/сут)"));
     page.Line();
     page.Line(QStringLiteral("| Случай | Узлов | x/d | x, м | i МКЭ | i точное | Разница, % |"));
@@ -95,7 +95,7 @@ void SheetPile(Page &page, const QDir &out) {
     }
     page.Line();
     page.Line(
-        QStringLiteral("### Таблица 11. Шпунт: расход и баланс (q = k·H·K(m′)/(2K(m)) для слоя конечной мощности)"));
+        QStringLiteral("### Таблица 13. Шпунт: расход и баланс (q = k·H·K(m′)/(2K(m)) для слоя конечной мощности)"));
     page.Line();
     page.Line(QStringLiteral("| Случай | Q втекает | Q вытекает | Небаланс | Q точное | Разница, % |"));
     page.Line(QStringLiteral("|---|---:|---:|---:|---:|---:|"));
@@ -132,7 +132,7 @@ void DrawNet(const DamParams &dam, const fem::FemResult &r, const QString &path)
 
 void Nets(Page &page, const QDir &out) {
     page.Line(
-        QStringLiteral("### Таблица 12. Сетка движения семи плотин с исходными данными формы: проверка k·H·Nf/Nd и "
+        QStringLiteral("### Таблица 14. Сетка движения семи плотин с исходными данными формы: проверка k·H·Nf/Nd и "
                        "расход по лентам в сечении по середине гребня"));
     page.Line();
     page.Line(QStringLiteral(
@@ -188,7 +188,7 @@ QString ZoneName(SoilZone z) {
 }
 
 void Gradients(Page &page) {
-    page.Line(QStringLiteral("### Таблица 13. Градиенты напора семи плотин с исходными данными формы (МКЭ)"));
+    page.Line(QStringLiteral("### Таблица 15. Градиенты напора семи плотин с исходными данными формы (МКЭ)"));
     page.Line();
     page.Line(
         QStringLiteral("| Тип | Выходной i | где: x, y, м | Выходной i при H/20 | Вертикальный i за низовой подошвой | "
