@@ -8,6 +8,7 @@
 #include "CalcStatus.h"
 #include "datafiles/NumberArg.h"
 #include "datafiles/UserText.h"
+#include "platform/NumText.h"
 #include "seepage/DamInput.h"
 #include "studies/MonteCarlo.h"
 #include "studies/OrderedMap.h"
@@ -90,17 +91,11 @@ std::string ModeProblem(const OptionEntry &entry, CalcMode mode) {
     return Dashed(entry) + " не действует в этом режиме";
 }
 
-std::size_t Chars(const std::string &s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 // "  --name VALUE" in a column of 20, then the help, its further lines under it.
 void HelpEntry(std::string &out, const std::string &head, const std::string &help) {
     constexpr std::size_t kColumn = 20;
     std::string line = "  " + head;
-    line += Chars(line) + 2 <= kColumn ? std::string(kColumn - Chars(line), ' ') : "  ";
+    line += numtext::CharCount(line) + 2 <= kColumn ? std::string(kColumn - numtext::CharCount(line), ' ') : "  ";
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = help.find('\n', start);

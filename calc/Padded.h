@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/NumText.h"
+
 // `text` followed by spaces up to `width` characters, or by one space when it is that long already.
 inline std::string Padded(const std::string &text, std::size_t width) {
-    std::size_t chars = 0;
-    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;  // UTF-8 lead bytes
+    const std::size_t chars = numtext::CharCount(text);
     return chars < width ? text + std::string(width - chars, ' ') : text + " ";
 }

@@ -143,6 +143,12 @@ std::string TickLabel(double value) {
     return text.substr(0, std::min(bytes, text.size()));
 }
 
+std::size_t CharCount(std::string_view text) {
+    std::size_t chars = 0;
+    for (const unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    return chars;
+}
+
 std::string FormatFixed(double value, int width, int decimals) {
     std::string text;
     if (!std::isfinite(value)) {
@@ -153,8 +159,7 @@ std::string FormatFixed(double value, int width, int decimals) {
         const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
         text = WithSeparator(std::string(buf, res.ptr));
     }
-    std::size_t chars = 0;
-    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    const std::size_t chars = CharCount(text);
     if (chars < static_cast<std::size_t>(width)) text.insert(0, static_cast<std::size_t>(width) - chars, ' ');
     return text;
 }

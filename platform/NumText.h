@@ -1,6 +1,7 @@
 // Number-to-text and text-to-number conversions that follow the locale's decimal separator.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ void SetDecimalSeparator(std::string separator);
 std::string FloatToStrG(double value);
 // Tick labels: the general format cut to its first 7 characters.
 std::string TickLabel(double value);
+// The characters of UTF-8 text (its lead bytes), which is what a column of text is wide.
+std::size_t CharCount(std::string_view text);
 // printf-style fixed notation ("%W.Pf"), right-aligned in W characters, locale separator.
 std::string FormatFixed(double value, int width, int decimals);
 // FormatFixed while it fits in `width` characters; beyond, the exponent form with as many digits
