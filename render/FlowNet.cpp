@@ -86,6 +86,8 @@ public:
         Curves();
         Water();
         LabelPlacer placer(shown);
+        // The water levels' texts stand where they must; the net's labels keep clear of them.
+        for (const QRectF &text : levelTexts_) placer.Reserve(text);
         ExitMark(placer);
         Labels(placer);
         p_.setClipping(false);
@@ -196,6 +198,7 @@ private:
         if (at.x() + metrics_.horizontalAdvance(text) > right)
             at.setX(std::max(At(x1, y).x(), right - metrics_.horizontalAdvance(text)) - h);
         p_.drawText(at, text);
+        levelTexts_.push_back(QRectF(at.x(), at.y() - metrics_.ascent(), metrics_.horizontalAdvance(text), metrics_.height()));
     }
 
     void Water() {
@@ -228,7 +231,11 @@ private:
         const QSizeF size(metrics_.horizontalAdvance(text) + metrics_.height() * 0.4, metrics_.height());
         const double mark = metrics_.height() * 0.4;
         placer.Reserve(QRectF(at - QPointF(mark, mark), QSizeF(2 * mark, 2 * mark)));
-        if (const auto box = placer.PlaceBeside(at, mark + size.height() * 0.05, size)) Text(*box, text, kFemExitMarkColor);
+        // The mark's value is never left out: with no free place it stands up and to the right.
+        const double clearance = mark + size.height() * 0.05;
+        const double d = clearance + size.height() * LabelPlacer::kGapShare;
+        const QRectF box = placer.PlaceBeside(at, clearance, size).value_or(QRectF(at + QPointF(d, -d - size.height()), size));
+        Text(box, text, kFemExitMarkColor);
     }
 
     void Labels(LabelPlacer &placer) {
@@ -323,6 +330,7 @@ private:
     QFontMetricsF metrics_;
     double unit_;  // device units of a line one unit wide, at 9 points of text
     double width_ = 1e6;
+    std::vector<QRectF> levelTexts_;
     FlowNetFrame f_;
 };
 

@@ -61,13 +61,15 @@ std::optional<QRectF> LabelPlacer::Place(const std::vector<QPointF> &line, QSize
 }
 
 std::optional<QRectF> LabelPlacer::PlaceBeside(QPointF at, double clearance, QSizeF size) {
-    const double d = clearance + size.height() * kGapShare;
-    for (const QPointF corner : {QPointF(d, -d - size.height()), QPointF(d, d), QPointF(-d - size.width(), -d - size.height()),
-                                 QPointF(-d - size.width(), d)}) {
-        const QRectF box(at + corner, size);
-        if (!Free(box)) continue;
-        taken_.push_back(box);
-        return box;
+    for (int ring = 1; ring <= kBesideRings; ++ring) {
+        const double d = ring * (clearance + size.height() * kGapShare);
+        for (const QPointF corner : {QPointF(d, -d - size.height()), QPointF(d, d),
+                                     QPointF(-d - size.width(), -d - size.height()), QPointF(-d - size.width(), d)}) {
+            const QRectF box(at + corner, size);
+            if (!Free(box)) continue;
+            taken_.push_back(box);
+            return box;
+        }
     }
     return std::nullopt;
 }

@@ -19,13 +19,15 @@ public:
     std::optional<QRectF> Place(const std::vector<QPointF> &line, QSizeF size);
     // A box of `size` beside the point, `clearance` away from it each way, taken from then on: up
     // and to the right first (a mark's ground and tailwater lie below it), then below, then to
-    // the left; none when all four are taken.
+    // the left; then the same twice and three times as far; none when all are taken.
     std::optional<QRectF> PlaceBeside(QPointF at, double clearance, QSizeF size);
     // Whether `box` lies within the bounds and clear of every box taken.
     bool Free(const QRectF &box) const;
 
     // Share of a label's height kept clear around it, so that neighbours stay apart to the eye.
     static constexpr double kGapShare = 0.25;
+    // How many times the clearance a label beside a mark may stand away from it at most.
+    static constexpr int kBesideRings = 3;
 
 private:
     QRectF bounds_;

@@ -2,13 +2,15 @@
 #include "DamReport.h"
 
 #include <QBuffer>
-#include <cmath>
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cmath>
+#include <vector>
 
 #include "platform/NumText.h"
 #include "seepage/Plausibility.h"
@@ -56,6 +58,31 @@ QString OneLine(const QString &text) {
 
 QString Version(const ReportOptions &options) {
     return options.version.isEmpty() ? QString::fromUtf8(kProgramVersion) : OneLine(options.version);
+}
+
+// A cell of a report's table: its text between two x edges, aligned and coloured.
+struct TableCell {
+    QString text;
+    double left, right;
+    Qt::Alignment align;
+    QColor colour = Qt::black;
+};
+
+// A table's row at `y`, its text `points` high and the row `spacing` font heights high, with a rule
+// under it across `width`, heavy under a bold heading row; returns the y under the rule's top.
+double TableRow(QPainter &p, double y, double width, const std::vector<TableCell> &cells, double points, bool bold,
+                double spacing) {
+    const QFont font = PageFont(points, bold);
+    const double h = QFontMetricsF(font).height() * spacing;
+    p.setFont(font);
+    for (const TableCell &cell : cells) {
+        p.setPen(cell.colour);
+        p.drawText(QRectF(cell.left, y, cell.right - cell.left, h), cell.align | Qt::AlignVCenter, cell.text);
+    }
+    p.setPen(Qt::black);
+    y += h;
+    p.fillRect(QRectF(0, y, width, Points(bold ? 0.8 : 0.3)), bold ? Qt::black : Qt::gray);
+    return y;
 }
 
 // What a large difference between the check and the formulas means, by the dam's kind.
@@ -153,14 +180,11 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
     // A table of label, value and unit, with thin rules between the rows.
     const double valueX = width * 0.70, unitX = width * 0.84;
     auto tableRow = [&](const QString &label, const QString &value, const QString &unit, bool bold) {
-        const QFont font = PageFont(kTablePoints, bold);
-        const double h = QFontMetricsF(font).height() * 1.2;
-        p.setFont(font);
-        p.drawText(QRectF(Points(4), y, valueX - Points(8), h), Qt::AlignLeft | Qt::AlignVCenter, label);
-        p.drawText(QRectF(valueX, y, unitX - valueX - Points(8), h), Qt::AlignRight | Qt::AlignVCenter, value);
-        p.drawText(QRectF(unitX, y, width - unitX, h), Qt::AlignLeft | Qt::AlignVCenter, unit);
-        y += h;
-        p.fillRect(QRectF(0, y, width, Points(bold ? 0.8 : 0.3)), bold ? Qt::black : Qt::gray);
+        y = TableRow(p, y, width,
+                     {{label, Points(4), valueX - Points(4), Qt::AlignLeft},
+                      {value, valueX, unitX - Points(8), Qt::AlignRight},
+                      {unit, unitX, width, Qt::AlignLeft}},
+                     kTablePoints, bold, 1.2);
     };
     y += line(QStringLiteral("Исходные данные"), PageFont(kHeadingPoints, true));
     y += Points(2);
@@ -247,16 +271,12 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
         y += Points(4);
         const double c1 = width * 0.50, c2 = width * 0.66, c3 = width * 0.82;
         auto compareRow = [&](const QString &label, const QString &a, const QString &b, const QString &d, bool bold) {
-            const QFont font = PageFont(10, bold);
-            const double h = QFontMetricsF(font).height() * 1.35;
-            p.setFont(font);
-            p.setPen(Qt::black);
-            p.drawText(QRectF(Points(4), y, c1 - Points(8), h), Qt::AlignLeft | Qt::AlignVCenter, label);
-            p.drawText(QRectF(c1, y, c2 - c1 - Points(8), h), Qt::AlignRight | Qt::AlignVCenter, a);
-            p.drawText(QRectF(c2, y, c3 - c2 - Points(8), h), Qt::AlignRight | Qt::AlignVCenter, b);
-            p.drawText(QRectF(c3, y, width - c3 - Points(4), h), Qt::AlignRight | Qt::AlignVCenter, d);
-            y += h;
-            p.fillRect(QRectF(0, y, width, Points(bold ? 0.8 : 0.3)), bold ? Qt::black : Qt::gray);
+            y = TableRow(p, y, width,
+                         {{label, Points(4), c1 - Points(4), Qt::AlignLeft},
+                          {a, c1, c2 - Points(8), Qt::AlignRight},
+                          {b, c2, c3 - Points(8), Qt::AlignRight},
+                          {d, c3, width - Points(4), Qt::AlignRight}},
+                         10, bold, 1.35);
         };
         auto percent = [](double check, double formula) {
             if (formula == 0 || !std::isfinite(check) || !std::isfinite(formula)) return QStringLiteral("—");
@@ -289,20 +309,14 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
             const double g1 = width * 0.34, g2 = width * 0.46, g3 = width * 0.59, g4 = width * 0.72, g5 = width * 0.84;
             auto strengthRow = [&](const QString &name, const QString &i, const QString &cr, const QString &al,
                                    const QString &margin, const QString &verdict, bool bold, QColor colour) {
-                const QFont font = PageFont(9, bold);
-                const double h = QFontMetricsF(font).height() * 1.35;
-                p.setFont(font);
-                p.setPen(Qt::black);
-                p.drawText(QRectF(Points(4), y, g1 - Points(8), h), Qt::AlignLeft | Qt::AlignVCenter, name);
-                p.drawText(QRectF(g1, y, g2 - g1 - Points(6), h), Qt::AlignRight | Qt::AlignVCenter, i);
-                p.drawText(QRectF(g2, y, g3 - g2 - Points(6), h), Qt::AlignRight | Qt::AlignVCenter, cr);
-                p.drawText(QRectF(g3, y, g4 - g3 - Points(6), h), Qt::AlignRight | Qt::AlignVCenter, al);
-                p.drawText(QRectF(g4, y, g5 - g4 - Points(6), h), Qt::AlignRight | Qt::AlignVCenter, margin);
-                p.setPen(colour);
-                p.drawText(QRectF(g5, y, width - g5, h), Qt::AlignLeft | Qt::AlignVCenter, verdict);
-                p.setPen(Qt::black);
-                y += h;
-                p.fillRect(QRectF(0, y, width, Points(bold ? 0.8 : 0.3)), bold ? Qt::black : Qt::gray);
+                y = TableRow(p, y, width,
+                             {{name, Points(4), g1 - Points(4), Qt::AlignLeft},
+                              {i, g1, g2 - Points(6), Qt::AlignRight},
+                              {cr, g2, g3 - Points(6), Qt::AlignRight},
+                              {al, g3, g4 - Points(6), Qt::AlignRight},
+                              {margin, g4, g5 - Points(6), Qt::AlignRight},
+                              {verdict, g5, width, Qt::AlignLeft, colour}},
+                             9, bold, 1.35);
             };
             auto number = [](double v) { return QString::fromStdString(numtext::FixedOrSignificant(v, 3, 3)); };
             strengthRow(QStringLiteral("Зона, критерий"), QStringLiteral("Градиент"), QStringLiteral("Критический"),

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,6 +15,7 @@
 #include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -59,17 +62,19 @@ FemOverlay Fixture() {
     return o;
 }
 
-// Texts of an SVG with the left end of each: QSvgGenerator writes `x=… y=…` on every text.
+// Texts of an SVG with the left end and the baseline of each: QSvgGenerator writes `x=… y=…` on
+// every text.
 struct SvgText {
     QString text;
-    double x = 0;
+    double x = 0, y = 0;
 };
 std::vector<SvgText> SvgTexts(const QByteArray &svg) {
     std::vector<SvgText> texts;
-    static const QRegularExpression re(QStringLiteral("<text[^>]* x=\"([-0-9.]+)\"[^>]*>([^<]*)</text>"));
+    static const QRegularExpression re(
+        QStringLiteral("<text[^>]* x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"[^>]*>([^<]*)</text>"));
     for (auto it = re.globalMatch(QString::fromUtf8(svg)); it.hasNext();) {
         const auto m = it.next();
-        texts.push_back({m.captured(2).trimmed(), m.captured(1).toDouble()});
+        texts.push_back({m.captured(3).trimmed(), m.captured(1).toDouble(), m.captured(2).toDouble()});
     }
     return texts;
 }
@@ -108,6 +113,15 @@ TEST(FlowNet, LabelPlacerTakesTheMiddleThenMovesAlongAndKeepsClear) {
     EXPECT_GT(downRight->left(), 100);
     EXPECT_GT(downRight->top(), 50);
     EXPECT_FALSE(upRight->intersects(QRectF(95, 45, 10, 10)));
+    // All four near places taken: the same, farther out; nothing free at all: none.
+    LabelPlacer crowded(QRectF(0, 0, 200, 100));
+    crowded.Reserve(QRectF(80, 35, 40, 30));
+    const auto farther = crowded.PlaceBeside(QPointF(100, 50), 6, QSizeF(20, 10));
+    ASSERT_TRUE(farther);
+    EXPECT_FALSE(farther->intersects(QRectF(80, 35, 40, 30)));
+    EXPECT_LT(farther->bottom(), 35);
+    crowded.Reserve(QRectF(0, 0, 200, 100));
+    EXPECT_FALSE(crowded.PlaceBeside(QPointF(100, 50), 6, QSizeF(20, 10)));
     // Two labels on one line never overlap.
     LabelPlacer placer(QRectF(0, 0, 200, 100));
     const auto a = placer.Place(line, QSizeF(30, 10)), b = placer.Place(line, QSizeF(30, 10));
@@ -302,6 +316,48 @@ TEST(FlowNet, ExtrasAddTheirCurvesAndShowAPartOnly) {
     for (const SvgText &t : SvgTexts(bytes)) legend << t.text;
     EXPECT_TRUE(legend.contains(QStringLiteral("по формулам"))) << legend.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(legend.contains(QStringLiteral("сетка конечных элементов")));
+}
+
+// The exit gradient's label keeps clear of the tailwater's text, which stands where it must: the
+// mark is put on that text, and its label moves off it.
+TEST(FlowNet, ExitLabelKeepsClearOfTheWaterLevels) {
+    numtext::SetDecimalSeparator(".");
+    Computed d(1);
+    const QSize size(1600, 700);
+    auto draw = [&](const FemOverlay &o, std::optional<FlowNetFrame> &frame) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setResolution(96);
+        QPainter p(&svg);
+        frame = DrawFlowNet(p, QRectF(QPointF(0, 0), QSizeF(size)), d.dam, o, 9);
+        p.end();
+        return SvgTexts(bytes);
+    };
+    auto find = [](const std::vector<SvgText> &texts, const QString &start) {
+        const auto it = std::find_if(texts.begin(), texts.end(), [&](const SvgText &t) { return t.text.startsWith(start); });
+        return it == texts.end() ? std::optional<SvgText>() : std::optional<SvgText>(*it);
+    };
+    FemOverlay o = Fixture();
+    o.exitGradient.found = false;
+    std::optional<FlowNetFrame> frame;
+    const auto tail = find(draw(o, frame), QStringLiteral("УНБ"));
+    ASSERT_TRUE(tail && frame);
+    o.exitGradient = {true, 0.43,
+                      {frame->extent.left + (tail->x + 12 - frame->origin.x()) / frame->scale,
+                       frame->extent.top - (tail->y + 2 - frame->origin.y()) / frame->scale}};
+    const auto texts = draw(o, frame);
+    const auto label = find(texts, QStringLiteral("i = 0.43")), level = find(texts, QStringLiteral("УНБ"));
+    ASSERT_TRUE(label && level) << [&] { QString all; for (const SvgText &t : texts) all += t.text + QStringLiteral("|"); return all.toStdString(); }();
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    const QFontMetricsF m(font);
+    auto box = [&m](const SvgText &t) { return QRectF(t.x, t.y - m.ascent(), m.horizontalAdvance(t.text), m.height()); };
+    EXPECT_FALSE(box(*label).intersects(box(*level)))
+        << label->x << "," << label->y << " against " << level->x << "," << level->y;
 }
 
 TEST(FlowNet, FilesAreWhatTheirNamesSay) {
