@@ -22,6 +22,10 @@ struct SheetPileCase {
     double elementSize = 0;   // at the pile's top and along the downstream ground; 0: depth / 40, m
 };
 
+// A pile short against its layer, for which the formula of infinite depth holds: the second case
+// the check is held to, beside the default case's exact answer for the layer.
+inline constexpr SheetPileCase kShortPileInDeepLayer{.depth = 2, .layer = 40, .length = 120};
+
 // The confined solve of the case on a mesh graded towards the pile, its tip and the ground.
 struct SheetPileSolution {
     FemMesh mesh;

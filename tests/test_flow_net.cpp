@@ -160,12 +160,8 @@ TEST(SheetPile, ExitGradientMatchesTheConformalSolution) {
         fem::SheetPileCase pile;
         double (*exact)(const fem::SheetPileCase &, double);
     };
-    fem::SheetPileCase layer, deep;
-    deep.depth = 2;
-    deep.layer = 40;
-    deep.length = 120;
-    const Case cases[] = {{"finite layer", layer, fem::SheetPileExitGradient},
-                          {"deep layer", deep, fem::SheetPileExitGradientDeep}};
+    const Case cases[] = {{"finite layer", fem::SheetPileCase{}, fem::SheetPileExitGradient},
+                          {"deep layer", fem::kShortPileInDeepLayer, fem::SheetPileExitGradientDeep}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const fem::SheetPileSolution s = fem::SolveSheetPile(c.pile);

@@ -45,10 +45,8 @@ void SheetPile(Page &page, const QDir &out) {
         fem::SheetPileCase pile;
         double (*exact)(const fem::SheetPileCase &, double);
     };
-    fem::SheetPileCase layer, deep;
-    deep.depth = 2;
-    deep.layer = 40;
-    deep.length = 120;
+    const fem::SheetPileCase layer;
+    const fem::SheetPileCase deep = fem::kShortPileInDeepLayer;
     const Case cases[] = {
         {QStringLiteral("слой T = 20 м, шпунт d = 5 м (точное решение для слоя)"), layer, fem::SheetPileExitGradient},
         {QStringLiteral("слой T = 40 м, шпунт d = 2 м (формула для бесконечной глубины)"), deep,
