@@ -144,11 +144,20 @@ void TForm1::SpeedButton2Click() {
 }
 
 void TForm1::SpeedButton4Click() {
-    if (state_.CalcDone) {
-        if (Form3) Form3->Open();
-    } else {
+    if (!state_.CalcDone) {
         ShowWarning(this, QStringLiteral("Расчет не выполнен!"));
+        return;
     }
+    if (!Form3) return;
+    // One check of a dam serves the picture, the strength window and the report alike.
+    strengthMemory_.Follow(dam_);
+    if (strengthMemory_.check && strengthMemory_.check->ok) Form3->KeepCheck(strengthMemory_.check->overlay);
+    const QMetaObject::Connection kept = connect(Form3, &TForm3::FemChecked, this, [this](const FemRun::Outcome &o) {
+        strengthMemory_.Follow(dam_);
+        strengthMemory_.check = o;
+    });
+    Form3->Open();
+    disconnect(kept);
 }
 
 void TForm1::SpeedButton3Click() {

@@ -198,8 +198,10 @@ void TForm3::FemButtonClick() {
         return;
     }
     femRun_ = std::make_unique<FemRun>(dam_);
-    connect(femRun_.get(), &FemRun::Finished, this,
-            [this](const FemRun::Outcome &o) { FemDone(o.ok, o.overlay, o.error); });
+    connect(femRun_.get(), &FemRun::Finished, this, [this](const FemRun::Outcome &o) {
+        emit FemChecked(o);
+        FemDone(o.ok, o.overlay, o.error);
+    });
     // Not checked while it runs: checked means shown.
     FemButton->setChecked(false);
     FemButton->setText(QStringLiteral("Отменить"));

@@ -8,12 +8,12 @@
 #include "seepage/DamParams.h"
 #include "widgets/AppState.h"
 #include "seepage/Seepage.h"
+#include "picture/FemRun.h"
 #include "render/FemOverlay.h"
 #include "render/PictureFile.h"
 
 class QAction;
 
-class FemRun;
 class QFileDialog;
 class QFrame;
 class QPushButton;
@@ -67,6 +67,14 @@ public:
     // What is drawn over the section besides the check (other variants' curves), in the window
     // and in saved pictures alike; it must outlive the window's showings.
     void SetOverlay(const SectionLayers &overlay) { overlay_ = overlay; }
+
+    // A check of this dam already done (the main window keeps it for the strength window and the
+    // report): the next opening's button shows it without solving again.
+    void KeepCheck(const FemOverlay &overlay) { femOverlay_ = overlay; }
+
+signals:
+    // A check of this opening came to its end, done or refused; not for an abandoned one.
+    void FemChecked(const FemRun::Outcome &outcome);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QToolButton>
 #include <set>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "app/Unit1.h"
 #include "datafiles/DamFile.h"
 #include "input/Vvod.h"
+#include "picture/Unit3.h"
 #include "platform/NumText.h"
 #include "safety/SeepageStrength.h"
 
@@ -225,6 +227,52 @@ TEST(StrengthWindow, ChoicesRedrawTheTable) {
     other.UpLevel -= 1;
     StrengthWindow another(other, w.state, w.memory);
     EXPECT_EQ(another.StructureClassBox->currentData().toInt(), DefaultStrengthOptions(other).structureClass);
+}
+
+// One check of a dam serves both windows: done in the picture window, the strength window shows
+// its gradients at once; and the picture window, opened again, shows it without solving again.
+TEST(StrengthWindow, ThePictureWindowsCheckServesItToo) {
+    ComputedApp app(1);
+    app.form1.Form3 = new TForm3(app.dam, app.res, app.state, &app.form1);
+    app.form1.show();
+    QApplication::setActiveWindow(&app.form1);
+    auto escape = [](QWidget *w) {
+        QApplication::setActiveWindow(w);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
+    };
+    bool checked = false;
+    WhenModal<TForm3>([&](TForm3 *w) {
+        QTest::mouseClick(w->FemButton, Qt::LeftButton);
+        checked = QTest::qWaitFor([&] { return w->FemShown(); }, kSolveMs);
+        escape(w);
+    });
+    QTest::mouseClick(app.form1.SpeedButton4, Qt::LeftButton);
+    ASSERT_TRUE(checked);
+
+    bool busy = true, fromCheck = false;
+    WhenModal<StrengthWindow>([&](StrengthWindow *w) {
+        busy = w->CheckBusy();
+        fromCheck = w->Shown().fromCheck;
+        QTest::keyClick(w->CloseButton, Qt::Key_Escape);
+    });
+    QApplication::setActiveWindow(&app.form1);
+    QTest::keyClick(app.form1.Edits[0], Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(busy);
+    EXPECT_TRUE(fromCheck);
+
+    bool solving = true, shown = false;
+    WhenModal<TForm3>([&](TForm3 *w) {
+        QTest::mouseClick(w->FemButton, Qt::LeftButton);
+        solving = w->FemBusy();
+        shown = w->FemShown();
+        escape(w);
+    });
+    QApplication::setActiveWindow(&app.form1);
+    QTest::mouseClick(app.form1.SpeedButton4, Qt::LeftButton);
+    EXPECT_FALSE(solving);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kSolveMs));
 }
 
 // The check runs in the background and its outcome stays for the dam; a refused check says why
