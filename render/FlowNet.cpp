@@ -180,25 +180,31 @@ private:
     }
 
     // A level's line with the triangle engineers mark it by, and its name and height over it.
+    // The text stands on the line, its descent clear of it, right of the triangle; on a line too
+    // short for both at its place (a tailwater at the drawing's edge) the text ends at the edge
+    // and the triangle stands left of it.
     void Level(double x1, double x2, double y, const QString &name) {
         if (!(x2 > x1)) return;
         p_.setPen(Pen(kWater, 1.5));
         p_.drawLine(At(x1, y), At(x2, y));
-        const double h = metrics_.height() * 0.5;
-        const QPointF tip = At(x1 + (x2 - x1) * 0.35, y);
+        const double h = metrics_.height() * 0.5, lineY = At(x1, y).y();
+        const QString text = name + QStringLiteral(" ") + Metres(y) + QStringLiteral(" м");
+        const double textW = metrics_.horizontalAdvance(text), right = At(f_.extent.right, y).x();
+        double tipX = At(x1 + (x2 - x1) * 0.35, y).x();
+        double textX = tipX + h;
+        if (textX + textW > right) {
+            textX = right - textW;
+            tipX = std::min(tipX, textX - h);
+        }
+        const QPointF tip(tipX, lineY);
         p_.setBrush(Qt::white);
         p_.setPen(Pen(kWater, 1));
         p_.drawPolygon(QPolygonF{tip, tip + QPointF(-h * 0.6, -h), tip + QPointF(h * 0.6, -h)});
         p_.setFont(font_);
-        const QString text = name + QStringLiteral(" ") + Metres(y) + QStringLiteral(" м");
         p_.setPen(kWater);
-        // Kept inside the drawing: a short tailwater line at the edge has its text to the left.
-        QPointF at = tip + QPointF(h, -h * 0.3);
-        const double right = At(f_.extent.right, y).x();
-        if (at.x() + metrics_.horizontalAdvance(text) > right)
-            at.setX(std::max(At(x1, y).x(), right - metrics_.horizontalAdvance(text)) - h);
+        const QPointF at(textX, lineY - metrics_.descent() - h * 0.2);
         p_.drawText(at, text);
-        levelTexts_.push_back(QRectF(at.x(), at.y() - metrics_.ascent(), metrics_.horizontalAdvance(text), metrics_.height()));
+        levelTexts_.push_back(QRectF(at.x(), at.y() - metrics_.ascent(), textW, metrics_.height()));
     }
 
     void Water() {

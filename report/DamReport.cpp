@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringList>
 #include <cmath>
 #include <vector>
 
@@ -83,6 +84,42 @@ double TableRow(QPainter &p, double y, double width, const std::vector<TableCell
     y += h;
     p.fillRect(QRectF(0, y, width, Points(bold ? 0.8 : 0.3)), bold ? Qt::black : Qt::gray);
     return y;
+}
+
+QString Figure(double v, int decimals) { return QString::fromStdString(numtext::FixedOrSignificant(v, decimals, 3)); }
+QString General(double v) { return QString::fromStdString(numtext::FloatToStrG(v)); }
+
+// What the strength table rests on, so that a reader can check it: the structure's class with its
+// reliability factor, the safety factor against heave, where the gradients come from, and the soil
+// taken for each row.
+QString StrengthConditions(const StrengthCheck &s) {
+    QString text = QStringLiteral("Класс сооружения %1 (коэффициент надежности γn = %2), коэффициент запаса "
+                                  "против выпора на выходе %3; градиенты %4.")
+                       .arg(QString::fromUtf8(StructureClassOf(s.structureClass).roman), General(s.reliability),
+                            General(s.safetyFactor),
+                            s.fromCheck ? QStringLiteral("по проверке МКЭ") : QStringLiteral("по формулам"));
+    QString soils;
+    for (const StrengthRow &r : s.rows) {
+        if (!soils.isEmpty()) soils += QStringLiteral("; ");
+        soils += QString::fromStdString(r.name) + QStringLiteral(" — ") + QString::fromUtf8(SoilClassOf(r.soil).name);
+    }
+    if (!soils.isEmpty()) text += QStringLiteral(" Грунты: ") + soils + QStringLiteral(".");
+    return text;
+}
+
+// Under the table: which critical values are the user's, and where the local gradients peak.
+QString StrengthNotes(const StrengthCheck &s, bool userCritical) {
+    QStringList notes;
+    if (userCritical) notes << QStringLiteral("* Критическое значение задано пользователем.");
+    QStringList places;
+    for (const StrengthRow &r : s.rows)
+        if (r.known && r.placed)
+            places << QString::fromStdString(r.name) + QStringLiteral(" — при x = ") + Figure(r.at, 2) +
+                          QStringLiteral(" м");
+    if (!places.isEmpty())
+        notes << QStringLiteral("Наибольший градиент: ") + places.join(QStringLiteral("; ")) +
+                     QStringLiteral(" (x — от верховой подошвы тела плотины).");
+    return notes.join(QLatin1Char(' '));
 }
 
 // What a large difference between the check and the formulas means, by the dam's kind.
@@ -306,6 +343,8 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
             const StrengthCheck &s = *options.strength;
             y += line(QStringLiteral("Фильтрационная прочность"), PageFont(12, true));
             y += Points(4);
+            y += paragraph(StrengthConditions(s), PageFont(9));
+            y += Points(4);
             const double g1 = width * 0.34, g2 = width * 0.46, g3 = width * 0.59, g4 = width * 0.72, g5 = width * 0.84;
             auto strengthRow = [&](const QString &name, const QString &i, const QString &cr, const QString &al,
                                    const QString &margin, const QString &verdict, bool bold, QColor colour) {
@@ -322,14 +361,26 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
             strengthRow(QStringLiteral("Зона, критерий"), QStringLiteral("Градиент"), QStringLiteral("Критический"),
                         QStringLiteral("Допустимый"), QStringLiteral("Запас, %"), QStringLiteral("Прочность"), true,
                         Qt::black);
-            for (const StrengthRow &r : s.rows)
-                strengthRow(QString::fromStdString(r.name), number(r.gradient), number(r.critical), number(r.allowable),
+            bool userCritical = false;
+            for (const StrengthRow &r : s.rows) {
+                userCritical = userCritical || r.userCritical;
+                const QString critical = number(r.critical) + (r.userCritical ? QStringLiteral("*") : QString());
+                if (!r.known) {
+                    strengthRow(QString::fromStdString(r.name), QStringLiteral("—"), critical, number(r.allowable),
+                                QStringLiteral("—"), QStringLiteral("не проверена"), false, Qt::darkGray);
+                    continue;
+                }
+                strengthRow(QString::fromStdString(r.name), number(r.gradient), critical, number(r.allowable),
                             QString::fromStdString(numtext::FormatFixed(r.margin * 100, 1, 0)),
                             r.ok ? QStringLiteral("обеспечена") : QStringLiteral("не обеспечена"), false,
                             r.ok ? QColor(0, 110, 0) : QColor(180, 0, 0));
+            }
+            y += Points(3);
+            const QString notes = StrengthNotes(s, userCritical);
+            if (!notes.isEmpty()) y += paragraph(notes, PageFont(8));
             y += Points(6);
             p.setPen(s.ok ? QColor(0, 110, 0) : QColor(180, 0, 0));
-            y += paragraph(QString::fromStdString(s.summary), PageFont(11, true));
+            y += paragraph(QString::fromStdString(StrengthSummary(s, numtext::DecimalSeparator())), PageFont(11, true));
             p.setPen(Qt::black);
         }
         pageNumber(page);

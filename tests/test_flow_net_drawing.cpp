@@ -30,6 +30,7 @@
 #include "render/Plot.h"
 #include "render/Section.h"
 #include "report/DamReport.h"
+#include "safety/SeepageStrength.h"
 #include "seepage/Seepage.h"
 #include "seepage/SectionGeometry.h"
 
@@ -431,6 +432,33 @@ StrengthCheck StrengthFixture() {
     s.ok = false;
     s.summary = "Фильтрационная прочность не обеспечена: выход на низовой откос, градиент выше допустимого в 2.7 раза";
     return s;
+}
+
+// The strength table says what it rests on: the class, γn, the safety factor, each row's soil, the
+// user's critical values marked, where the local gradients peak; its numbers in the user's
+// separator, the summing-up line's too.
+TEST(FlowNetReport, StrengthTableShowsWhatItRestsOn) {
+    if (!ReportPdf::CanRead()) GTEST_SKIP() << "pdftotext is not installed";
+    Computed d(3);
+    SeepageGradients g = FormulaGradients(d.dam);
+    g.fromCheck = true;
+    g.exit = {true, 0.9, {26.33, 0.5}};
+    g.heave = {true, 0.1, {27.55, 0}};
+    StrengthOptions options = DefaultStrengthOptions(d.dam);
+    options.structureClass = 2;
+    options.criticalAverage[static_cast<int>(SoilZone::Layer1)] = 0.9;
+    ReportOptions report;
+    report.fem = Fixture();
+    report.strength = CheckStrength(d.dam, g, options);
+    numtext::SetDecimalSeparator(",");
+    const ReportPdf pdf(DamReportPdf(d.dam, d.res, QDate(2026, 12, 1), report));
+    numtext::SetDecimalSeparator(".");
+    const QString page2 = pdf.Text(2).simplified();
+    for (const char *s : {"Класс сооружения II", "γn = 1,2", "на выходе 3;", "градиенты по проверке МКЭ",
+                          "Грунты: тело плотины — ", "0,900*", "* Критическое значение задано пользователем",
+                          "x = 26,33 м", "x = 27,55 м", "больше допустимого"})
+        EXPECT_TRUE(page2.contains(QString::fromUtf8(s))) << s << "\n" << page2.toStdString();
+    EXPECT_FALSE(page2.contains(QRegularExpression(QStringLiteral("допустимого \\d+\\.\\d")))) << page2.toStdString();
 }
 
 // Every type's tables and section fit on the first page, its names given; the check is the second.
