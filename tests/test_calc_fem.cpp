@@ -229,9 +229,9 @@ TEST(CalcFem, DrawingsOfAFailedCheck) {
 
     const struct {
         std::string args;
-        const char *told;      // what stderr adds to the check's reason
-        const char *report;    // the report written, or nullptr
-        const char *picture;   // the picture written beside, or nullptr
+        const char *told;     // what stderr adds to the check's reason
+        const char *report;   // the report written, or nullptr
+        const char *picture;  // the picture written beside, or nullptr
     } cases[] = {
         {" --flow-net " + net, " Сетка фильтрации не записана.", nullptr, nullptr},
         {" --flow-net " + net + " --picture " + path("p.png"), " Сетка фильтрации не записана.", nullptr, "p.png"},
