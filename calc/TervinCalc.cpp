@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 #include <new>
+#include <optional>
 
 #include "CalcOptions.h"
 #include "datafiles/CaseReader.h"
@@ -155,13 +156,13 @@ public:
         if (!o_.plot.empty() && !plot_.Flush()) return PlotFailure();
         if (!o_.picture.empty() && !picture_.Flush()) return PictureFailure();
         if (!o_.report.empty() && !report_.Flush()) return ReportFailure();
-        if (!o_.flowNet.empty() && !flowNet_.Flush()) return FlowNetFailure();
+        if (FlowNetKept() && !flowNet_.Flush()) return FlowNetFailure();
         if (!o_.out.empty() && !outFile_.Flush()) return Report(kCalcFileError, "error", OutFailure(outFile_.Error()));
         if (!o_.samples.empty() && !samples_.Commit()) return SamplesFailure();
         if (!o_.plot.empty() && !plot_.Commit()) return PlotFailure();
         if (!o_.picture.empty() && !picture_.Commit()) return PictureFailure();
         if (!o_.report.empty() && !report_.Commit()) return ReportFailure();
-        if (!o_.flowNet.empty() && !flowNet_.Commit()) return FlowNetFailure();
+        if (FlowNetKept() && !flowNet_.Commit()) return FlowNetFailure();
         if (!o_.out.empty()) {
             if (const std::string failure = fileSink_.Finish(); !failure.empty())
                 return Report(kCalcFileError, "error", OutFailure(failure));
@@ -185,6 +186,9 @@ public:
     }
 
 private:
+    // A flow net the failed check left undrawn is not written, and its old file stays.
+    bool FlowNetKept() const { return !o_.flowNet.empty() && !flowNetDropped_; }
+
     TextSink &Output() {
         if (!o_.out.empty()) return fileSink_;
         return holdOutput_ ? static_cast<TextSink &>(held_) : io_.out;
@@ -365,46 +369,58 @@ private:
             }
             if (!picture_.Write(io_.picture(o_.dam, res, o_.width, o_.height, o_.picture))) return PictureFailure();
         }
+        // The check, solved once for all that show it (the report's page and the flow net find it
+        // kept): asked for by --fem, or by the strength table when the flow net runs it anyway.
+        std::optional<FemFigures> check;
+        if (io_.fem && (o_.fem || (o_.safety && !o_.flowNet.empty()))) check = io_.fem(o_.dam, o_.femSettings);
+        const bool checkFailed = check && !check->error.empty();
+        std::string femFailure;  // the check's reason, told once, and what was left without it
         if (!o_.report.empty()) {
             if (!io_.report)
                 return Report(kCalcFileError, "error", "Отчет не может быть построен без графической части программы");
-            ReportRequest request{o_.object, o_.author, {}, o_.fem, o_.femSettings, o_.safetyChoice.For(o_.dam)};
+            // As the desktop program does: a failed check leaves its page out, not the report.
+            const bool withCheck = o_.fem && !checkFailed;
+            ReportRequest request{o_.object, o_.author, {}, withCheck, o_.femSettings, o_.safetyChoice.For(o_.dam)};
             const DrawnFile report = io_.report(o_.dam, res, request);
             if (!report.error.empty()) return Report(kCalcFileError, "error", report.error);
             if (!report_.Write(report.bytes)) return ReportFailure();
+            if (o_.fem && !withCheck) femFailure = check->error + " Отчет записан без нее.";
         }
         if (!o_.flowNet.empty()) {
             if (!io_.flowNet)
                 return Report(kCalcFileError, "error",
                               "Сетка фильтрации не может быть построена без графической части программы");
             const DrawnFile net = io_.flowNet(o_.dam, o_.femSettings, o_.flowNet);
-            if (!net.error.empty()) return Report(kCalcFileError, "error", net.error);
-            if (!flowNet_.Write(net.bytes)) return FlowNetFailure();
+            if (!net.error.empty()) {
+                // The net is the check's alone: without it there is nothing to draw, and an old
+                // file stays as it was; the results are still the formulas'.
+                flowNet_.Cancel();
+                flowNetDropped_ = true;
+                femFailure = (femFailure.empty() ? net.error : femFailure) + " Сетка фильтрации не записана.";
+            } else if (!flowNet_.Write(net.bytes)) {
+                return FlowNetFailure();
+            }
         }
+        if (o_.fem && checkFailed && femFailure.empty()) femFailure = check->error;
         const std::string plausibility = PlausibilityWarning(o_.dam, &res);
         // The strength check does not change the status: "not ensured" is an answer, not a failure.
         std::optional<StrengthCheck> safety;
-        if (!o_.fem) {
-            if (o_.safety) safety = SafetyOf(o_.dam, nullptr, o_.safetyChoice);
-            Output().Write(o_.json ? ResultsJson(res, extentsKnown, warning, plausibility, {},
-                                                 safety ? SafetyJson(*safety) : std::string())
-                                   : HumanResults(res) + (safety ? SafetyHumanTable(*safety) : std::string()));
-            if (!warning.empty()) io_.err.Write(warning + "\n");
-            if (!plausibility.empty()) io_.err.Write(plausibility + "\n");
-            return kCalcOk;
-        }
-        const FemFigures fem = io_.fem(o_.dam, o_.femSettings);
-        if (o_.safety) safety = SafetyOf(o_.dam, &fem, o_.safetyChoice);
-        if (o_.json)
-            Output().Write(ResultsJson(res, extentsKnown, warning, plausibility, FemJson(res, fem),
-                                       safety ? SafetyJson(*safety) : std::string()));
+        if (o_.safety) safety = SafetyOf(o_.dam, check ? &*check : nullptr, o_.safetyChoice);
+        const std::string safetyJson = safety ? SafetyJson(*safety) : std::string();
+        if (!o_.fem)
+            Output().Write(o_.json ? ResultsJson(res, extentsKnown, warning, plausibility, {}, safetyJson)
+                                   : HumanResults(res) +
+                                         (safety ? SafetyHumanTable(*safety, check.has_value()) : std::string()));
+        else if (o_.json)
+            Output().Write(
+                ResultsJson(res, extentsKnown, warning, plausibility, FemJson(res, *check), safetyJson));
         else
-            Output().Write(HumanResults(res) + (fem.error.empty() ? FemHumanTable(res, fem) : std::string()) +
+            Output().Write(HumanResults(res) + (checkFailed ? std::string() : FemHumanTable(res, *check)) +
                            (safety ? SafetyHumanTable(*safety, true) : std::string()));
         if (!warning.empty()) io_.err.Write(warning + "\n");
         if (!plausibility.empty()) io_.err.Write(plausibility + "\n");
-        if (fem.error.empty()) return kCalcOk;
-        io_.err.Write(fem.error + "\n");
+        if (femFailure.empty()) return kCalcOk;
+        io_.err.Write(femFailure + "\n");
         return kCalcFemFailed;
     }
 
@@ -686,6 +702,7 @@ private:
     FileOut outFile_, picture_;
     FileOut report_;
     FileOut flowNet_;
+    bool flowNetDropped_ = false;
     FileSink fileSink_{outFile_};
     StringSink held_;  // standard output until the files beside it are in place
     bool holdOutput_ = false;

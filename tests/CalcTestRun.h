@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +35,12 @@ inline CalcRun CalcLine(const std::string &line) { return Calc(Args(line)); }
 inline std::string ReadAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The pages of a PDF file, counted by their page objects.
+inline int PdfPages(const std::string &pdf) {
+    static const std::regex page("/Type\\s*/Page[^s]");
+    return int(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
 }
 
 // The executable through the shell: `prefix` goes before it (environment, ulimit), `args` after

@@ -4,9 +4,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,6 +18,9 @@
 namespace {
 
 using calctest::CalcLine;
+using calctest::Exe;
+using calctest::PdfPages;
+using calctest::ReadAll;
 
 QJsonDocument Json(const std::string &text) {
     QJsonParseError error;
@@ -201,6 +206,70 @@ TEST(CalcFem, SweepAndBatchColumns) {
     const std::vector<std::string> plain = Records(CalcLine("--sweep BodyK=1:2:1").out)[0].fields;
     EXPECT_EQ(Column(plain, "FemQTotal"), plain.size());
     EXPECT_EQ(plain.size() + 12, h.size());
+}
+
+// A dam the formulas compute and the check refuses (a watertight cutoff), asked for a drawing of
+// the check through the real executable: the formulas' results as usual, the check's reason,
+// status 10; the flow net is not written and an old one stays, the report goes without the check's
+// page as the desktop program writes it, and the other files are written.
+TEST(CalcFem, DrawingsOfAFailedCheck) {
+    QTemporaryDir dir;
+    const auto path = [&dir](const char *name) { return dir.filePath(name).toStdString(); };
+    const std::string dam = "--type 7 --CutoffK 0";
+    const std::string net = path("net.png");
+    std::ofstream(net) << "the user's own net";
+    const CalcRun plain = Exe(dam);
+    ASSERT_EQ(plain.status, kCalcOk) << plain.err;
+    ASSERT_EQ(Exe(dam + " --report " + path("plain.pdf")).status, kCalcOk);
+    const int onePage = PdfPages(ReadAll(path("plain.pdf")));
+    const CalcRun fem = Exe(dam + " --fem");
+    ASSERT_EQ(fem.status, kCalcFemFailed) << fem.err;
+    const std::string reason = fem.err.substr(0, fem.err.find('\n'));
+    ASSERT_NE(reason.find("Проверка МКЭ не выполнена: "), std::string::npos) << fem.err;
+
+    const struct {
+        std::string args;
+        const char *told;     // what stderr adds to the check's reason
+        const char *report;   // the report written, or nullptr
+        const char *picture;  // the picture written beside, or nullptr
+    } cases[] = {
+        {" --flow-net " + net, " Сетка фильтрации не записана.", nullptr, nullptr},
+        {" --flow-net " + net + " --picture " + path("p.png"), " Сетка фильтрации не записана.", nullptr, "p.png"},
+        {" --fem --flow-net " + net, " Сетка фильтрации не записана.", nullptr, nullptr},
+        {" --fem --report " + path("r.pdf"), " Отчет записан без нее.", "r.pdf", nullptr},
+        {" --fem --report " + path("r2.pdf") + " --flow-net " + net,
+         " Отчет записан без нее. Сетка фильтрации не записана.", "r2.pdf", nullptr},
+        // Without --fem the report never had the check's page: nothing is left out of it.
+        {" --report " + path("r3.pdf"), "", "r3.pdf", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        const CalcRun run = Exe(dam + c.args);
+        if (*c.told) {
+            EXPECT_EQ(run.status, kCalcFemFailed);
+            EXPECT_EQ(run.err, reason + c.told + "\n");
+        } else {
+            EXPECT_EQ(run.status, kCalcOk);
+            EXPECT_EQ(run.err, "");
+        }
+        EXPECT_EQ(run.out, plain.out);  // the results as usual, without the check's empty table
+        if (c.report) {
+            EXPECT_EQ(PdfPages(ReadAll(path(c.report))), onePage);
+        }
+        if (c.picture) {
+            EXPECT_EQ(ReadAll(path(c.picture)).rfind("\x89PNG", 0), 0u);
+        }
+    }
+    EXPECT_EQ(ReadAll(net), "the user's own net");
+    // The user's net, the reports and the picture: no temporary file was left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()),
+                            std::filesystem::directory_iterator()),
+              6);
+
+    // With --json the answer stays one JSON object, the check's failure inside it.
+    const CalcRun json = Exe(dam + " --fem --json --flow-net " + net);
+    EXPECT_EQ(json.status, kCalcFemFailed);
+    EXPECT_FALSE(Json(json.out).object().value("fem").toObject().value("error").toString().isEmpty()) << json.out;
 }
 
 TEST(CalcFem, HelpListsTheOptions) {

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "CalcTestRun.h"
 
@@ -13,12 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using calctest::Exe;
+using calctest::PdfPages;
 using calctest::ReadAll;
-
-int PdfPages(const std::string &pdf) {
-    static const std::regex page("/Type\\s*/Page[^s]");
-    return int(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
 
 TEST(CalcFlowNet, EachFormatAsItsNameSays) {
     QTemporaryDir dir;
@@ -48,8 +43,7 @@ TEST(CalcFlowNet, RefusalsLeaveNoFileAndReplaceNone) {
         {"--flow-net " + dir.filePath("no/such/net.png").toStdString(), kCalcFileError,
          "Не удалось записать сетку фильтрации в файл"},
         // The formulas compute this dam, the check refuses it: the old file stays as it was.
-        {"--BodyK 1e-300 --flow-net " + kept, kCalcFileError, "Проверка МКЭ не выполнена"},
-        {"--BodyK 1e-300 --fem --report " + kept, kCalcFileError, "Проверка МКЭ не выполнена"},
+        {"--BodyK 1e-300 --flow-net " + kept, kCalcFemFailed, "Проверка МКЭ не выполнена"},
         {"--object X", kCalcUsage, "--object задается только вместе с --report"},
         {"--report " + dir.filePath("r.pdf").toStdString() + " --author ' '", kCalcUsage, "у --author пустое значение"},
         {"--sweep BodyK=1:2:1 --flow-net " + dir.filePath("s.png").toStdString(), kCalcUsage, "--flow-net"},

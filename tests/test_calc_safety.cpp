@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -173,6 +174,35 @@ TEST(CalcSafety, TheChecksGradientsFlowIn) {
                   .out.find("Непроверенные критерии по формулам не определяются, а проверка МКЭ градиентов не дала"),
               std::string::npos);
     EXPECT_DOUBLE_EQ(SafetyRow(formulas, "layer1").value("gradient").toDouble(), 4 / 27.5);
+}
+
+// The flow net runs the check anyway: the strength table then takes the check's gradients, the
+// same table as with --fem, but the check's own table stays out. A check that fails leaves the
+// formulas' gradients, and the table says the check gave none.
+TEST(CalcSafety, TheFlowNetsCheckGivesItsGradients) {
+    QTemporaryDir dir;
+    const std::string net = " --flow-net " + dir.filePath("net.png").toStdString();
+    const auto table = [](const std::string &out) { return out.substr(out.find("\nФильтрационная прочность")); };
+
+    const CalcRun json = Exe("--type 3 --safety --json" + net);
+    ASSERT_EQ(json.status, kCalcOk) << json.err;
+    const QJsonObject withNet = JsonObject(json.out);
+    EXPECT_FALSE(withNet.contains("fem"));
+    EXPECT_EQ(withNet.value("safety").toObject().value("source").toString(), "fem");
+    EXPECT_EQ(withNet.value("safety"), JsonObject(Exe("--type 3 --fem --safety --json").out).value("safety"));
+
+    const CalcRun text = Exe("--type 3 --safety" + net);
+    ASSERT_EQ(text.status, kCalcOk) << text.err;
+    const std::string plain = Exe("--type 3").out;
+    EXPECT_EQ(text.out.substr(0, plain.size()), plain);
+    EXPECT_EQ(text.out.find("МКЭ  Разница"), std::string::npos) << text.out;
+    EXPECT_EQ(table(text.out), table(Exe("--type 3 --fem --safety").out));
+    EXPECT_NE(table(text.out).find("(градиенты по проверке МКЭ;"), std::string::npos) << text.out;
+
+    const CalcRun failed = Exe("--type 7 --CutoffK 0 --safety" + net);
+    EXPECT_EQ(failed.status, kCalcFemFailed) << failed.err;
+    EXPECT_EQ(table(failed.out), table(Exe("--type 7 --CutoffK 0 --fem --safety").out));
+    EXPECT_NE(failed.out.find("а проверка МКЭ градиентов не дала"), std::string::npos) << failed.out;
 }
 
 TEST(CalcSafety, BatchAndSweepColumns) {
