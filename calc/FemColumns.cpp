@@ -27,9 +27,10 @@ std::string FemHumanTable(const SeepageResults &res, const FemFigures &fem) {
     constexpr std::size_t kCaption = 36;
     std::string out = "\nПроверка методом конечных элементов (МКЭ):\n";
     out += Padded("", kCaption) + "  Формулы       МКЭ  Разница, %\n";
+    // A space before each figure: one too wide for its column must not run into its neighbour.
     for (const FemCompared &c : kFemCompared)
-        out += Padded(c.caption, kCaption) + numtext::FormatFixed(res.*c.closed, 9, 3) +
-               numtext::FormatFixed(fem.*c.fem, 10, 3) + "  " + Percent(PercentDifference(fem.*c.fem, res.*c.closed)) +
+        out += Padded(c.caption, kCaption) + " " + numtext::FormatFixed(res.*c.closed, 8, 3) + " " +
+               numtext::FormatFixed(fem.*c.fem, 9, 3) + "  " + Percent(PercentDifference(fem.*c.fem, res.*c.closed)) +
                "\n";
     out += "Сетка: " + std::to_string(fem.nodeCount) + " узлов, " + std::to_string(fem.elementCount) +
            " элементов, размер " + numtext::FormatFixed(fem.elementSize, 1, 3) + " м; итераций " +

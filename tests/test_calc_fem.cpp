@@ -1,6 +1,8 @@
 // tervin-calc --fem: the check beside the closed-form results, in text, JSON and batch columns.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -107,6 +109,12 @@ TEST(CalcFem, TextShowsBothValuesAndTheDifference) {
     EXPECT_NE(run.out.find("Высота выхода МКЭ найдена между узлами откоса, отстоящими по высоте на 0.056 м"),
               std::string::npos)
         << run.out;
+
+    // Figures wider than their columns stay apart.
+    const CalcRun wide = CalcLine("--type 1 --BodyK 1e12 --fem");
+    ASSERT_EQ(wide.status, kCalcOk) << wide.err;
+    const std::regex row(R"(Общий расход, м3/сут\.\s+\d+\.\d{3} \d+\.\d{3}\s+-?\d+\.\d\n)");
+    EXPECT_TRUE(std::regex_search(wide.out, row)) << wide.out;
 }
 
 TEST(CalcFem, JsonHoldsEveryFigure) {
