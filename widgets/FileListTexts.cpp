@@ -24,7 +24,11 @@ QString Type(const QFileInfo &info) {
 }
 
 QString Size(qint64 bytes) {
-    if (bytes < kUnitStep) return QStringLiteral("%1 байт").arg(bytes);
+    if (bytes < kUnitStep) {
+        // 1 байт, 2 байта, 5 байт, 12 байт, 22 байта.
+        const bool few = bytes % 10 >= 2 && bytes % 10 <= 4 && (bytes % 100 < 12 || bytes % 100 > 14);
+        return QString::number(bytes) + (few ? QStringLiteral(" байта") : QStringLiteral(" байт"));
+    }
     static const std::array<QString, 5> kUnits = {QStringLiteral("КБ"), QStringLiteral("МБ"), QStringLiteral("ГБ"),
                                                   QStringLiteral("ТБ"), QStringLiteral("ПБ")};
     auto size = static_cast<double>(bytes) / kUnitStep;
