@@ -3,7 +3,6 @@
 #include "StrengthWindow.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,17 +15,23 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QLocale>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "app/VariantHistory.h"
 #include "platform/NumText.h"
+#include "widgets/DecimalSpinBox.h"
 
 namespace {
 
 constexpr int kProgressMs = 200;
+// The window's least first size, px.
+constexpr int kLeastWidth = 760;
+constexpr int kLeastHeight = 480;
+// Room kept on the screen for the title bar and the frame that the window manager adds, px.
+constexpr int kWindowFrameAllowance = 48;
 const QColor kFailingRow(255, 215, 215);
 const QColor kFailingText(170, 0, 0);
 const QColor kPassingText(0, 110, 0);
@@ -79,13 +84,25 @@ StrengthWindow::StrengthWindow(const DamParams &dam, const AppState &state, Stre
     ProgressTimer = new QTimer(this);
     ProgressTimer->setInterval(kProgressMs);
     connect(ProgressTimer, &QTimer::timeout, this, &StrengthWindow::ShowSource);
-    layout->activate();
-    resize(std::max(width(), 760), std::max(height(), 480));
     Recompute();
     ShowSource();
+    layout->activate();
+    FitTheTable();
 }
 
 StrengthWindow::~StrengthWindow() = default;
+
+// The table's first height is a guess of the toolkit's that shows some seven rows: the window
+// grows, as far as the screen allows, until every row of the table shows without scrolling.
+void StrengthWindow::FitTheTable() {
+    const int width = std::max(sizeHint().width(), kLeastWidth);
+    const int withGuess = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    const int tableNeeds = 2 * Table->frameWidth() + Table->horizontalHeader()->sizeHint().height() +
+                           Table->verticalHeader()->length();
+    const int height = withGuess + std::max(0, tableNeeds - Table->sizeHint().height());
+    const int screenHeight = screen()->availableGeometry().height() - kWindowFrameAllowance;
+    resize(width, std::max(kLeastHeight, std::min(height, screenHeight)));
+}
 
 void StrengthWindow::BuildChoices() {
     auto *choices = new QHBoxLayout;
@@ -143,12 +160,11 @@ void StrengthWindow::BuildChoices() {
     const int chosenClass = StructureClassBox->findData(memory_.options.structureClass);
     if (chosenClass >= 0) StructureClassBox->setCurrentIndex(chosenClass);
     form->addRow(QStringLiteral("Класс сооружения:"), StructureClassBox);
-    SafetyFactorBox = new QDoubleSpinBox(structure);
+    SafetyFactorBox = new DecimalSpinBox(state_.DecimalComma, structure);
     SafetyFactorBox->setObjectName("SafetyFactor");
     SafetyFactorBox->setRange(kMinSafetyFactor, kMaxSafetyFactor);
     SafetyFactorBox->setDecimals(2);
     SafetyFactorBox->setSingleStep(0.5);
-    SafetyFactorBox->setLocale(state_.DecimalComma ? QLocale(QLocale::Russian) : QLocale::c());
     if (memory_.options.safetyFactor > 0) SafetyFactorBox->setValue(memory_.options.safetyFactor);
     form->addRow(QStringLiteral("Коэффициент запаса по выпору:"), SafetyFactorBox);
     CriticalHeaveEdit = new QLineEdit(structure);

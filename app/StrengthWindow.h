@@ -11,8 +11,8 @@
 #include "seepage/DamParams.h"
 #include "widgets/AppState.h"
 
+class DecimalSpinBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -41,7 +41,7 @@ public:
     std::map<SoilZone, QComboBox *> SoilBoxes;
     std::map<SoilZone, QLineEdit *> CriticalEdits;
     QComboBox *StructureClassBox = nullptr;
-    QDoubleSpinBox *SafetyFactorBox = nullptr;
+    DecimalSpinBox *SafetyFactorBox = nullptr;
     QLineEdit *CriticalHeaveEdit = nullptr;
     // Where the gradients come from, and the running check's stage.
     QLabel *SourceLabel = nullptr;
@@ -64,6 +64,8 @@ protected:
 private:
     void BuildChoices();
     void BuildResult();
+    // Sizes the window to show every row of the table, within the screen.
+    void FitTheTable();
     void ChoicesChanged();
     void Recompute();
     void ShowSource();

@@ -25,6 +25,7 @@
 #include "input/Vvod.h"
 #include "picture/Unit3.h"
 #include "widgets/Controls.h"
+#include "widgets/FileListTexts.h"
 #include "widgets/MsgBox.h"
 #include "widgets/SaveFailure.h"
 #include "platform/NumText.h"
@@ -230,6 +231,7 @@ QFileDialog *ReportDialog(QWidget *parent, const QString &folder) {
     dialog->setNameFilter(QStringLiteral("Отчет PDF (*.pdf)"));
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    FileListTexts::Install(dialog);
     dialog->setObjectName("ReportDialog");
     dialog->selectFile(QStringLiteral("Otchet.pdf"));
     return dialog;
@@ -274,6 +276,7 @@ QFileDialog *DamFileDialog(QWidget *parent, bool save, const QString &folder) {
     dialog->setNameFilters({QStringLiteral("Данные плотины (*.csv)"), QStringLiteral("Все файлы (*)")});
     dialog->setDefaultSuffix(QStringLiteral("csv"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    FileListTexts::Install(dialog);
     dialog->setObjectName(save ? "SaveDamDialog" : "OpenDamDialog");
     return dialog;
 }

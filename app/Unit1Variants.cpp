@@ -21,6 +21,7 @@
 #include "seepage/DamInput.h"
 #include "seepage/Plausibility.h"
 #include "text/Captions.h"
+#include "widgets/FileListTexts.h"
 #include "widgets/MsgBox.h"
 
 namespace {
@@ -149,6 +150,7 @@ bool TForm1::ExportVariantsClick(const std::vector<int> &rows) {
     dialog.setNameFilters({QStringLiteral("Данные плотины (*.csv)"), QStringLiteral("Все файлы (*)")});
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileListTexts::Install(&dialog);
     dialog.selectFile(QStringLiteral("Varianty.csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     damFolder_ = dialog.directory().absolutePath();

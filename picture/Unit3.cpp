@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QClipboard>
 #include "widgets/Controls.h"
+#include "widgets/FileListTexts.h"
 #include "widgets/MsgBox.h"
 #include "widgets/SaveFailure.h"
 
@@ -94,6 +95,7 @@ TForm3::TForm3(const DamParams &dam, const SeepageResults &res, AppState &state,
             [this] { SavePictureDialog1->setDefaultSuffix(QLatin1String(PictureExtension(SelectedPictureFormat()))); });
     SavePictureDialog1->setOption(QFileDialog::DontConfirmOverwrite);
     SavePictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    FileListTexts::Install(SavePictureDialog1);
     SavePictureDialog1->selectFile(QStringLiteral("Ris"));
     // The name field's suggestion list is a window of its own, which the dialog leaves open
     // when it is accepted with Enter while the list shows.

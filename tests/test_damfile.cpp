@@ -14,11 +14,16 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTest>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstring>
+#include <map>
 
 #include "DefaultDam.h"
 #include "ModalDriver.h"
@@ -85,6 +90,51 @@ TEST(DamFile, MenuBarAboveTheDesignsControls) {
     EXPECT_EQ(app.form1.OpenAction->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(app.form1.SaveAction->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(app.form1.CopyAction->shortcut(), QKeySequence("Ctrl+C"));
+}
+
+// The open dialog's list is Russian whatever the system's locale: the toolkit's own texts there
+// follow the system's locale ("Dec" under the C locale) or lack a translation ("Folder").
+TEST(DamFile, OpenDialogsListIsRussian) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    Write(dir.filePath("dam.csv"), kDam6);
+    // Sizes as Russian says them: "байта" after 2 to 4 (not 12 to 14), "байт" otherwise.
+    const struct {
+        const char *name;
+        int bytes;
+        const char *size;
+    } sizes[] = {{"a.csv", 22, "22 байта"}, {"b.csv", 12, "12 байт"}, {"c.csv", 2048, "2,0 КБ"}};
+    for (const auto &f : sizes) Write(dir.filePath(f.name), QByteArray(f.bytes, 'x'));
+    App app;
+    app.form1.show();
+    QApplication::setActiveWindow(&app.form1);
+    std::map<QString, QStringList> rows;  // name: size, type, date
+    WhenModal<QFileDialog>([&](QFileDialog *d) {
+        d->setDirectory(dir.path());
+        if (auto *tree = d->findChild<QTreeView *>("treeView")) {
+            const QAbstractItemModel *model = tree->model();
+            // The folder is read on a thread of the toolkit's.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(tree->rootIndex()) == 5; }, 30000));
+            for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r) {
+                const QModelIndex name = model->index(r, 0, tree->rootIndex());
+                for (int c = 1; c <= 3; ++c) rows[name.data().toString()] << name.siblingAtColumn(c).data().toString();
+            }
+        }
+        d->reject();
+    });
+    QTest::keyClick(app.form1.Edits[0], Qt::Key_O, Qt::ControlModifier);
+    const QLocale russian(QLocale::Russian);
+    auto date = [&](const QString &name) {
+        return russian.toString(QFileInfo(dir.filePath(name)).lastModified(), QLocale::ShortFormat);
+    };
+    EXPECT_EQ(rows["sub"], (QStringList{QString(), QStringLiteral("Папка"), date("sub")}));
+    EXPECT_EQ(rows["dam.csv"], (QStringList{QStringLiteral("%1 байт").arg(kDam6.size()), QStringLiteral("Файл CSV"),
+                                            date("dam.csv")}));
+    EXPECT_FALSE(date("sub").contains(QRegularExpression("[A-Za-z]")));
+    for (const auto &f : sizes) {
+        ASSERT_EQ(rows[f.name].size(), 3) << f.name;
+        EXPECT_EQ(rows[f.name][0], QString::fromUtf8(f.size)) << f.name;
+    }
 }
 
 // Open, save, open again: the stored values bit for bit, the same results, the same bytes.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 #include "picture/Unit3.h"
 #include "platform/NumText.h"
 #include "safety/SeepageStrength.h"
+#include "widgets/DecimalSpinBox.h"
 
 namespace {
 
@@ -49,7 +51,9 @@ struct ComputedApp {
 
 // A window of its own over a dam, its memory kept by the test as the main window keeps it.
 struct Window {
-    explicit Window(int type, const testdam::Tweak &tweak = {}) : dam(testdam::AcceptedDam(type, tweak)) {
+    explicit Window(int type, const testdam::Tweak &tweak = {}, bool decimalComma = false)
+        : dam(testdam::AcceptedDam(type, tweak)) {
+        state.DecimalComma = decimalComma;
         window = std::make_unique<StrengthWindow>(dam, state, memory);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -148,6 +152,52 @@ TEST(StrengthWindow, ZonesFollowTheType) {
         }
         EXPECT_FALSE(w.window->CheckBusy());  // only the main window's opening starts it
     }
+}
+
+// The safety factor is read with either decimal separator, whichever the program shows: a plain
+// spin box took the other one for a group separator and dropped the fraction ("2,5" gave 2).
+TEST(StrengthWindow, SafetyFactorTakesBothSeparators) {
+    struct Case {
+        bool decimalComma;
+        const char *typed;
+        double value;  // 0: the value before typing stays
+        const char *shown;
+    } cases[] = {
+        {false, "2,5", 2.5, "2.50"}, {false, "2.5", 2.5, "2.50"}, {false, "7,25", 7.25, "7.25"},
+        {true, "2.5", 2.5, "2,50"},  {true, "2,5", 2.5, "2,50"},  {true, "3.75", 3.75, "3,75"},
+        // Below the least factor: kept out, not read as 5.
+        {false, "0,5", 0, nullptr}, {true, "0.5", 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.decimalComma ? " with a decimal comma" : " with a decimal point"));
+        Window w(3, {}, c.decimalComma);
+        QDoubleSpinBox *box = w.window->SafetyFactorBox;
+        const double before = box->value();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, c.typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(box->value(), c.value > 0 ? c.value : before);
+        if (c.value > 0) {
+            EXPECT_DOUBLE_EQ(w.memory.options.safetyFactor, c.value);  // and the table follows
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        }
+    }
+}
+
+// The window opens tall enough for every row of its table: a dam of five zones has the most.
+TEST(StrengthWindow, EveryRowShowsAtFirst) {
+    Window w(6, [](DamParams &d) {
+        d.Layer2Thick = 3;
+        d.Layer2K = 2;
+    });
+    ASSERT_EQ(w.window->SoilBoxes.size(), 5U);
+    QApplication::processEvents();
+    QTableWidget *table = w.window->Table;
+    const int last = table->rowCount() - 1;
+    ASSERT_GT(last, 0);
+    EXPECT_FALSE(table->verticalScrollBar()->isVisible());
+    EXPECT_LE(table->rowViewportPosition(last) + table->rowHeight(last), table->viewport()->height());
 }
 
 // A steep short dam on fine sand: the formulas' gradient under it exceeds what fine sand allows

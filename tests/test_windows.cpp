@@ -607,6 +607,15 @@ TEST(StartUp, MessageBoxesBearTheProgramName) {
     EXPECT_EQ(seen.title, QStringLiteral("Tervin"));
 }
 
+// Qt's Russian translation is installed (qt6-translations-l10n) and loaded: the toolkit's own
+// dialogs and the file dialogs' column captions speak Russian.
+TEST(StartUp, ToolkitTextsAreRussian) {
+    InitialiseFramework(*qApp);
+    EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Date Modified"), QStringLiteral("Дата изменения"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+}
+
 // The pause blocks the thread: the splash must be on the screen, painted, when it starts.
 TEST(StartUp, SplashIsPaintedBeforeThePause) {
     TZastav splash;
