@@ -55,7 +55,7 @@ std::string SafetyJson(const StrengthCheck &check) {
         "{\"source\":" + JsonString(check.fromCheck ? "fem" : "formulas") +
         ",\"structureClass\":" + std::to_string(check.structureClass) +
         ",\"reliability\":" + JsonNumber(check.reliability) + ",\"safetyFactor\":" + JsonNumber(check.safetyFactor) +
-        ",\"ensured\":" + (check.ok ? "true" : "false") + ",\"complete\":" + (check.complete ? "true" : "false") +
+        ",\"ensured\":" + (check.Ensured() ? "true" : "false") + ",\"complete\":" + (check.complete ? "true" : "false") +
         ",\"summary\":" + JsonString(check.summary) + ",\"rows\":[";
     for (std::size_t i = 0; i < check.rows.size(); ++i) {
         const StrengthRow &r = check.rows[i];
