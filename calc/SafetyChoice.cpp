@@ -41,12 +41,11 @@ std::optional<std::string> SafetyChoice::ZoneMissing(const DamParams &dam, bool 
         const SoilZone zone = static_cast<SoilZone>(z);
         if (has(zones, zone)) continue;
         // The type has the layer, this dam has it of no thickness.
-        const std::string what =
-            has(ofType, zone)
-                ? std::string(" — у плотины нет ") + (zone == SoilZone::Layer1 ? "первого" : "второго") +
-                      " слоя основания"
-                : std::string(" — у плотины типа ") + std::to_string(DamTypeNumber(dam.DamType)) + " нет " +
-                      Lacking(zone);
+        const std::string what = has(ofType, zone)
+                                     ? std::string(" — у плотины нет ") +
+                                           (zone == SoilZone::Layer1 ? "первого" : "второго") + " слоя основания"
+                                     : std::string(" — у плотины типа ") + std::to_string(DamTypeNumber(dam.DamType)) +
+                                           " нет " + Lacking(zone);
         if (soil[static_cast<std::size_t>(z)]) return std::string("--soil-") + SoilZoneKey(zone) + what;
         if (criticalAverage[static_cast<std::size_t>(z)] > 0)
             return std::string("--critical-") + SoilZoneKey(zone) + what;

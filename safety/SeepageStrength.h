@@ -96,7 +96,7 @@ struct StrengthRow {
 
 struct StrengthCheck {
     std::vector<StrengthRow> rows;
-    bool ok = true;          // no criterion compared fails (the unchecked neither pass nor fail)
+    bool ok = true;       // no criterion compared fails (the unchecked neither pass nor fail)
     std::string summary;  // "Фильтрационная прочность обеспечена" or which zone fails and by how much
     bool complete = true;    // every row had a gradient to compare
     bool fromCheck = false;  // the gradients came from the finite element check

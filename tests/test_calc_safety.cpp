@@ -160,8 +160,8 @@ TEST(CalcSafety, JsonObjectFromTheExecutable) {
 TEST(CalcSafety, NoFirstLayer) {
     // The second layer is the top one: it takes the formulas' gradient and gives the exit's soil;
     // the absent first layer is neither listed nor missed.
-    const CalcRun run = CalcLine("--type 3 --Layer1Thick 0 --Layer2Thick 2 --Layer2K 5 --safety --soil-layer2 clay "
-                                 "--json");
+    const CalcRun run =
+        CalcLine("--type 3 --Layer1Thick 0 --Layer2Thick 2 --Layer2K 5 --safety --soil-layer2 clay --json");
     ASSERT_EQ(run.status, kCalcOk) << run.err;
     const QJsonObject safety = JsonObject(run.out).value("safety").toObject();
     QStringList keys;
@@ -170,7 +170,8 @@ TEST(CalcSafety, NoFirstLayer) {
     EXPECT_GT(SafetyRow(safety, "layer2").value("gradient").toDouble(), 0);
     EXPECT_EQ(SafetyRow(safety, "exit").value("soil").toString(), "clay");
     EXPECT_EQ(SafetyRow(safety, "heave").value("soil").toString(), "clay");
-    EXPECT_EQ(safety.value("summary").toString().indexOf("слой 1"), -1) << safety.value("summary").toString().toStdString();
+    EXPECT_EQ(safety.value("summary").toString().indexOf("слой 1"), -1)
+        << safety.value("summary").toString().toStdString();
 }
 
 TEST(CalcSafety, TheChecksGradientsFlowIn) {
@@ -213,9 +214,10 @@ TEST(CalcSafety, TheChecksGradientsFlowIn) {
             f.gradients.exit.at = {26.33, y};
             return f;
         };
-        const QJsonObject s = JsonObject(RunCalc(Args("--type 3 --fem --safety --soil-layer1 clay --json"), {}, placed).out)
-                                  .value("safety")
-                                  .toObject();
+        const QJsonObject s =
+            JsonObject(RunCalc(Args("--type 3 --fem --safety --soil-layer1 clay --json"), {}, placed).out)
+                .value("safety")
+                .toObject();
         EXPECT_EQ(SafetyRow(s, "exit").value("soil").toString(), y > 0 ? "medium-sand" : "clay") << y;
         EXPECT_EQ(SafetyRow(s, "heave").value("soil").toString(), "clay") << y;
     }
