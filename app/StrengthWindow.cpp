@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "app/VariantHistory.h"
 #include "platform/NumText.h"
@@ -116,16 +115,10 @@ void StrengthWindow::BuildChoices() {
     criticalCaption->setToolTip(QStringLiteral("Критический средний градиент, если он известен для этого грунта; "
                                                "пусто — по таблице"));
     grid->addWidget(criticalCaption, 0, 2);
-    // A zone the section lacks (a second layer of no thickness) gets no row in the check: none
+    // A zone the section lacks (a foundation layer of no thickness) gets no row in the check: none
     // here either.
-    const StrengthCheck rows = CheckStrength(dam_, FormulaGradients(dam_), memory_.options);
-    auto checked = [&rows](SoilZone zone) {
-        return std::any_of(rows.rows.begin(), rows.rows.end(),
-                           [zone](const StrengthRow &row) { return std::strcmp(row.key, SoilZoneKey(zone)) == 0; });
-    };
     int row = 1;
-    for (SoilZone zone : SoilZonesOf(dam_.DamType)) {
-        if (!checked(zone)) continue;
+    for (SoilZone zone : SoilZonesOf(dam_)) {
         const int z = static_cast<int>(zone);
         grid->addWidget(new QLabel(Caption(SoilZoneName(zone)), soils), row, 0);
         auto *box = new QComboBox(soils);
@@ -267,10 +260,10 @@ void StrengthWindow::Recompute() {
     for (const auto &[zone, box] : SoilBoxes)
         CriticalEdits.at(zone)->setPlaceholderText(
             Number(SoilClassOf(memory_.options.soil[static_cast<int>(zone)]).criticalAverage));
-    CriticalHeaveEdit->setPlaceholderText(
-        Number(HeaveCritical(memory_.options.soil[static_cast<int>(ExitSoilZone(dam_.DamType))])));
     const bool fromCheck = memory_.check && memory_.check->ok;
     const SeepageGradients gradients = fromCheck ? memory_.check->gradients : FormulaGradients(dam_);
+    CriticalHeaveEdit->setPlaceholderText(
+        Number(HeaveCritical(memory_.options.soil[static_cast<int>(ExitSoilZone(dam_, gradients))])));
     shown_ = CheckStrength(dam_, gradients, memory_.options);
 
     Table->setRowCount(static_cast<int>(shown_.rows.size()));

@@ -120,6 +120,14 @@ std::string InputsHelp() {
     return text + line + ";\nне заданные параметры берут значения по умолчанию формы ввода";
 }
 
+// A sweep of a layer's thickness (or of the second one's K, without which it is none) gives
+// dams with and without the layer.
+bool SweepsLayers(const SweepRange &sweep) {
+    if (!sweep.field) return false;
+    const std::string_view name = sweep.field->name;
+    return name == "Layer1Thick" || name == "Layer2Thick" || name == "Layer2K";
+}
+
 }  // namespace
 
 std::vector<std::string> SplitList(const std::string &text) {
@@ -454,7 +462,8 @@ std::optional<std::string> ParseCalcArgs(const std::vector<std::string> &args, C
     o.safety = given.count("safety") > 0;
     // A batch's rows have their own types: there a zone a row lacks is passed over.
     if (o.safety && o.mode != kModeBatch)
-        if (auto missing = o.safetyChoice.ZoneMissing(o.dam.DamType)) return missing;
+        if (auto missing = o.safetyChoice.ZoneMissing(o.dam, o.mode == kModeSweep && SweepsLayers(o.sweep)))
+            return missing;
     return std::nullopt;
 }
 

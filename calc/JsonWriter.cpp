@@ -51,12 +51,13 @@ std::string FemJson(const SeepageResults &res, const FemFigures &fem) {
 }
 
 std::string SafetyJson(const StrengthCheck &check) {
-    std::string out =
-        "{\"source\":" + JsonString(check.fromCheck ? "fem" : "formulas") +
-        ",\"structureClass\":" + std::to_string(check.structureClass) +
-        ",\"reliability\":" + JsonNumber(check.reliability) + ",\"safetyFactor\":" + JsonNumber(check.safetyFactor) +
-        ",\"ensured\":" + (check.ok ? "true" : "false") + ",\"complete\":" + (check.complete ? "true" : "false") +
-        ",\"summary\":" + JsonString(check.summary) + ",\"rows\":[";
+    std::string out = "{\"source\":" + JsonString(check.fromCheck ? "fem" : "formulas") +
+                      ",\"structureClass\":" + std::to_string(check.structureClass) +
+                      ",\"reliability\":" + JsonNumber(check.reliability) +
+                      ",\"safetyFactor\":" + JsonNumber(check.safetyFactor) +
+                      ",\"ensured\":" + (check.Ensured() ? "true" : "false") +
+                      ",\"complete\":" + (check.complete ? "true" : "false") +
+                      ",\"summary\":" + JsonString(check.summary) + ",\"rows\":[";
     for (std::size_t i = 0; i < check.rows.size(); ++i) {
         const StrengthRow &r = check.rows[i];
         out += std::string(i ? "," : "") + "{\"key\":" + JsonString(r.key) + ",\"name\":" + JsonString(r.name) +

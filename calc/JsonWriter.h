@@ -27,8 +27,8 @@ std::string ResultsJson(const SeepageResults &res, bool extentsKnown, const std:
 std::string FemJson(const SeepageResults &res, const FemFigures &fem);
 
 // The object "safety": where the gradients came from, the class, γn and safety factor, whether
-// the strength is ensured (over the criteria compared) and whether every criterion was, the
-// summing-up line, and the rows; a value that is no finite number (a margin at gradient 0, a
+// the strength is ensured (every criterion compared, none failing) and whether every criterion
+// was compared, the summing-up line, and the rows; a value that is no finite number (a margin at gradient 0, a
 // criterion without gradient) is null.
 std::string SafetyJson(const StrengthCheck &check);
 

@@ -31,13 +31,21 @@ StrengthOptions SafetyChoice::For(const DamParams &dam) const {
     return o;
 }
 
-std::optional<std::string> SafetyChoice::ZoneMissing(DamType type) const {
-    const std::vector<SoilZone> zones = SoilZonesOf(type);
+std::optional<std::string> SafetyChoice::ZoneMissing(const DamParams &dam, bool layersVary) const {
+    const std::vector<SoilZone> ofType = SoilZonesOf(dam.DamType);
+    const std::vector<SoilZone> zones = layersVary ? ofType : SoilZonesOf(dam);
+    auto has = [](const std::vector<SoilZone> &in, SoilZone zone) {
+        return std::find(in.begin(), in.end(), zone) != in.end();
+    };
     for (int z = 0; z < kSoilZoneCount; ++z) {
         const SoilZone zone = static_cast<SoilZone>(z);
-        if (std::find(zones.begin(), zones.end(), zone) != zones.end()) continue;
-        const std::string what =
-            std::string(" — у плотины типа ") + std::to_string(DamTypeNumber(type)) + " нет " + Lacking(zone);
+        if (has(zones, zone)) continue;
+        // The type has the layer, this dam has it of no thickness.
+        const std::string what = has(ofType, zone)
+                                     ? std::string(" — у плотины нет ") +
+                                           (zone == SoilZone::Layer1 ? "первого" : "второго") + " слоя основания"
+                                     : std::string(" — у плотины типа ") + std::to_string(DamTypeNumber(dam.DamType)) +
+                                           " нет " + Lacking(zone);
         if (soil[static_cast<std::size_t>(z)]) return std::string("--soil-") + SoilZoneKey(zone) + what;
         if (criticalAverage[static_cast<std::size_t>(z)] > 0)
             return std::string("--critical-") + SoilZoneKey(zone) + what;

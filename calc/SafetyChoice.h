@@ -19,7 +19,8 @@ struct SafetyChoice {
 
     // The options of the check for `dam`.
     StrengthOptions For(const DamParams &dam) const;
-    // The option naming a zone that dams of `type` do not have (as "--soil-screen"), with the
-    // Russian reason; nullopt when every zone named is there.
-    std::optional<std::string> ZoneMissing(DamType type) const;
+    // The option naming a zone that `dam` does not have (as "--soil-screen"), with the Russian
+    // reason; nullopt when every zone named is there. `layersVary`: the foundation layers'
+    // thicknesses change from dam to dam (a sweep of one), so only the type can lack them.
+    std::optional<std::string> ZoneMissing(const DamParams &dam, bool layersVary = false) const;
 };

@@ -82,7 +82,7 @@ std::vector<std::string> SafetyColumnNames() {
 std::vector<std::string> SafetyCells(const StrengthCheck *check) {
     if (!check) return std::vector<std::string>(SafetyColumnNames().size());
     std::vector<std::string> cells{check->fromCheck ? "fem" : "formulas", std::to_string(check->structureClass),
-                                   check->ok ? "1" : "0", check->complete ? "1" : "0"};
+                                   check->Ensured() ? "1" : "0", check->complete ? "1" : "0"};
     for (const std::string &key : SafetyCriterionKeys()) {
         const StrengthRow *row = RowOf(*check, key);
         if (!row) {

@@ -53,6 +53,9 @@ constexpr const char *kHeaveName = "выпор за низовым откосо�
 
 std::size_t Index(SoilZone zone) { return static_cast<std::size_t>(zone); }
 
+// A first layer of no thickness is none; the flow formulas take a second one of no permeability
+// for none too.
+bool HasFirstLayer(const DamParams &dam) { return dam.Layer1Thick != 0; }
 bool HasSecondLayer(const DamParams &dam) { return dam.Layer2Thick != 0 && dam.Layer2K != 0; }
 
 std::string Fixed(double v, int decimals, std::string_view separator) {
@@ -126,11 +129,28 @@ std::vector<SoilZone> SoilZonesOf(DamType type) {
     return zones;
 }
 
+std::vector<SoilZone> SoilZonesOf(const DamParams &dam) {
+    std::vector<SoilZone> zones = SoilZonesOf(dam.DamType);
+    std::erase_if(zones, [&dam](SoilZone zone) {
+        return (zone == SoilZone::Layer1 && !HasFirstLayer(dam)) || (zone == SoilZone::Layer2 && !HasSecondLayer(dam));
+    });
+    return zones;
+}
+
 const char *SoilZoneName(SoilZone zone) { return kZoneTexts[Index(zone)].name; }
 
 const char *SoilZoneKey(SoilZone zone) { return kZoneTexts[Index(zone)].key; }
 
-SoilZone ExitSoilZone(DamType type) { return HasPerviousFoundation(type) ? SoilZone::Layer1 : SoilZone::Body; }
+SoilZone GroundSoilZone(const DamParams &dam) {
+    if (!HasPerviousFoundation(dam.DamType)) return SoilZone::Body;
+    return !HasFirstLayer(dam) && HasSecondLayer(dam) ? SoilZone::Layer2 : SoilZone::Layer1;
+}
+
+SoilZone ExitSoilZone(const DamParams &dam, const SeepageGradients &gradients) {
+    const GradientPeak &exit = gradients.exit;
+    const bool onSlope = gradients.fromCheck && exit.found && exit.at.y > 0;
+    return onSlope ? SoilZone::Body : GroundSoilZone(dam);
+}
 
 StrengthOptions DefaultStrengthOptions(const DamParams &dam) {
     StrengthOptions o;
@@ -148,7 +168,8 @@ SeepageGradients FormulaGradients(const DamParams &dam) {
     const double head = dam.UpLevel - dam.DownLevel;
     const double path = seepage::UnderDamPathPlain(dam);
     const double gradient = head / path;
-    g.zones.push_back({SoilZone::Layer1, gradient, head, path});
+    // Both layers carry the flow under the dam; with no first layer the second is the top one.
+    if (HasFirstLayer(dam) || !HasSecondLayer(dam)) g.zones.push_back({SoilZone::Layer1, gradient, head, path});
     if (HasSecondLayer(dam)) g.zones.push_back({SoilZone::Layer2, gradient, head, path});
     return g;
 }
@@ -160,8 +181,7 @@ StrengthCheck CheckStrength(const DamParams &dam, const SeepageGradients &gradie
     check.reliability = StructureClassOf(check.structureClass).reliability;
     check.safetyFactor = options.safetyFactor > 0 ? options.safetyFactor : kDefaultSafetyFactor;
 
-    for (SoilZone zone : SoilZonesOf(dam.DamType)) {
-        if (zone == SoilZone::Layer2 && !HasSecondLayer(dam)) continue;
+    for (SoilZone zone : SoilZonesOf(dam)) {
         StrengthRow row;
         row.name = SoilZoneName(zone);
         row.key = SoilZoneKey(zone);
@@ -182,11 +202,11 @@ StrengthCheck CheckStrength(const DamParams &dam, const SeepageGradients &gradie
     }
 
     // The local criteria: the soil the flow leaves, against heave with the safety factor.
-    auto local = [&](const char *name, const char *key, const GradientPeak &peak) {
+    auto local = [&](const char *name, const char *key, const GradientPeak &peak, SoilZone soilZone) {
         StrengthRow row;
         row.name = name;
         row.key = key;
-        row.soil = options.soil[Index(ExitSoilZone(dam.DamType))];
+        row.soil = options.soil[Index(soilZone)];
         row.userCritical = options.criticalHeave > 0;
         row.critical = row.userCritical ? options.criticalHeave : HeaveCritical(row.soil);
         row.allowable = row.critical / check.safetyFactor;
@@ -201,9 +221,9 @@ StrengthCheck CheckStrength(const DamParams &dam, const SeepageGradients &gradie
         check.rows.push_back(row);
     };
     if (IsKnownType(dam.DamType)) {
-        local(kExitName, "exit", gradients.exit);
+        local(kExitName, "exit", gradients.exit, ExitSoilZone(dam, gradients));
         // Over an impervious base the ground downstream carries no flow to lift.
-        if (HasPerviousFoundation(dam.DamType)) local(kHeaveName, "heave", gradients.heave);
+        if (HasPerviousFoundation(dam.DamType)) local(kHeaveName, "heave", gradients.heave, GroundSoilZone(dam));
     }
 
     for (const StrengthRow &row : check.rows) {

@@ -96,23 +96,35 @@ struct StrengthRow {
 
 struct StrengthCheck {
     std::vector<StrengthRow> rows;
-    bool ok = true;
+    bool ok = true;       // no criterion compared fails (the unchecked neither pass nor fail)
     std::string summary;  // "Фильтрационная прочность обеспечена" or which zone fails and by how much
     bool complete = true;    // every row had a gradient to compare
     bool fromCheck = false;  // the gradients came from the finite element check
     int structureClass = kDefaultStructureClass;
     double reliability = 0;  // γn of the class
     double safetyFactor = kDefaultSafetyFactor;
+
+    // The strength is ensured: every criterion was compared and none fails. A check never made
+    // must not pass as one that was.
+    bool Ensured() const { return ok && complete; }
 };
 
 // The zones the dam type has, in SoilZone order, and a zone's name as the windows show it.
 std::vector<SoilZone> SoilZonesOf(DamType type);
+// The zones this dam has: its type's, less a foundation layer of no thickness (a second layer
+// of no permeability too, as the flow formulas take it).
+std::vector<SoilZone> SoilZonesOf(const DamParams &dam);
 const char *SoilZoneName(SoilZone zone);
 // A zone's key as the command line (--soil-KEY, --critical-KEY), JSON and CSV name it.
 const char *SoilZoneKey(SoilZone zone);
-// The zone whose soil the flow leaves at the exit: the top foundation layer on a pervious
-// foundation, the body (its seepage face) on an impervious one.
-SoilZone ExitSoilZone(DamType type);
+// The zone whose soil the flow leaves where the exit gradient is largest: the body when that
+// point lies on the downstream slope's seepage face (above the ground, y > 0) or the foundation
+// is impervious, else the top foundation layer the dam has. Only the check's gradients place
+// the exit; without them the top foundation layer stands on a pervious foundation.
+SoilZone ExitSoilZone(const DamParams &dam, const SeepageGradients &gradients);
+// The zone at the ground downstream of the toe, where the heave is: the top foundation layer the
+// dam has on a pervious foundation, the body on an impervious one.
+SoilZone GroundSoilZone(const DamParams &dam);
 
 // The defaults for `dam`: each zone's soil class from its permeability, the default structure
 // class and safety factor, no critical value of the user's.

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +81,11 @@ TEST(CalcSafety, OptionErrors) {
         {"--type 5 --safety --soil-cutoff clay", "--soil-cutoff — у плотины типа 5 нет зуба"},
         {"--type 7 --safety --critical-blanket 1", "--critical-blanket — у плотины типа 7 нет понура"},
         {"--type 2 --safety --soil-layer1 gravel", "--soil-layer1 — у плотины типа 2 нет проницаемого основания"},
+        {"--type 3 --safety --soil-layer2 clay", "--soil-layer2 — у плотины нет второго слоя основания"},
+        {"--type 3 --Layer2Thick 2 --safety --critical-layer2 0.5",  // no K: no layer
+         "--critical-layer2 — у плотины нет второго слоя основания"},
+        {"--type 4 --Layer1Thick 0 --Layer2Thick 2 --Layer2K 5 --safety --critical-layer1 0.5",
+         "--critical-layer1 — у плотины нет первого слоя основания"},
         {"--type 3 --soil-body clay", "--soil-body задается только вместе с --safety"},
         {"--type 3 --structure-class 2", "--structure-class задается только вместе с --safety"},
         {"--type 3 --safety --curve", "--safety не действует в этом режиме"},
@@ -94,8 +100,11 @@ TEST(CalcSafety, OptionErrors) {
             << json.out;
     }
     // Roman and Arabic classes, a zone the type has.
+    // A sweep of a layer's thickness has dams with and without it: the layer is passed over where absent.
     for (const char *line : {"--type 6 --safety --structure-class III --soil-blanket clay",
-                             "--type 2 --safety --structure-class 4 --soil-screen loam --safety-factor 1"})
+                             "--type 2 --safety --structure-class 4 --soil-screen loam --safety-factor 1",
+                             "--type 3 --Layer2Thick 2 --Layer2K 5 --safety --soil-layer2 clay",
+                             "--type 3 --Layer2K 5 --safety --soil-layer2 clay --sweep Layer2Thick=0:2:2"})
         EXPECT_EQ(CalcLine(line).status, kCalcOk) << line;
 }
 
@@ -128,7 +137,8 @@ TEST(CalcSafety, JsonObjectFromTheExecutable) {
     EXPECT_EQ(safety.value("structureClass").toInt(), 1);
     EXPECT_EQ(safety.value("reliability").toDouble(), 1.25);
     EXPECT_EQ(safety.value("safetyFactor").toDouble(), 3);
-    EXPECT_TRUE(safety.value("ensured").toBool());
+    // The layer's gradient holds, but the rest were not compared: not ensured.
+    EXPECT_FALSE(safety.value("ensured").toBool());
     EXPECT_FALSE(safety.value("complete").toBool());
     EXPECT_EQ(safety.value("rows").toArray().size(), 4);  // body, layer 1, exit, heave
     const QJsonObject layer = SafetyRow(safety, "layer1");
@@ -142,6 +152,27 @@ TEST(CalcSafety, JsonObjectFromTheExecutable) {
     EXPECT_EQ(exit.value("note").toString(), "по формулам не определяется, нужна проверка МКЭ");
     // Without --safety there is no such object.
     EXPECT_FALSE(JsonObject(Exe("--type 3 --json").out).contains("safety"));
+    // Type 1 has no gradient at all without the check: nothing passed.
+    const QJsonObject type1 = JsonObject(Exe("--type 1 --safety --json").out).value("safety").toObject();
+    EXPECT_FALSE(type1.value("ensured").toBool());
+    EXPECT_FALSE(type1.value("complete").toBool());
+}
+
+TEST(CalcSafety, NoFirstLayer) {
+    // The second layer is the top one: it takes the formulas' gradient and gives the exit's soil;
+    // the absent first layer is neither listed nor missed.
+    const CalcRun run =
+        CalcLine("--type 3 --Layer1Thick 0 --Layer2Thick 2 --Layer2K 5 --safety --soil-layer2 clay --json");
+    ASSERT_EQ(run.status, kCalcOk) << run.err;
+    const QJsonObject safety = JsonObject(run.out).value("safety").toObject();
+    QStringList keys;
+    for (const auto row : safety.value("rows").toArray()) keys << row.toObject().value("key").toString();
+    EXPECT_EQ(keys, QStringList({"body", "layer2", "exit", "heave"}));
+    EXPECT_GT(SafetyRow(safety, "layer2").value("gradient").toDouble(), 0);
+    EXPECT_EQ(SafetyRow(safety, "exit").value("soil").toString(), "clay");
+    EXPECT_EQ(SafetyRow(safety, "heave").value("soil").toString(), "clay");
+    EXPECT_EQ(safety.value("summary").toString().indexOf("слой 1"), -1)
+        << safety.value("summary").toString().toStdString();
 }
 
 TEST(CalcSafety, TheChecksGradientsFlowIn) {
@@ -164,6 +195,33 @@ TEST(CalcSafety, TheChecksGradientsFlowIn) {
     const CalcRun text = RunCalc(Args("--type 3 --fem --safety"), {}, check);
     EXPECT_NE(text.out.find("(градиенты по проверке МКЭ;"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("обеспечена (x = 30.00 м)"), std::string::npos) << text.out;
+
+    // Every criterion compared and holding: ensured.
+    const FemFn holding = [](const DamParams &, const FemSettings &) {
+        FemFigures f = HandMadeCheck(true);
+        f.gradients.zones[1].gradient = 0.1;
+        return f;
+    };
+    const QJsonObject held =
+        JsonObject(RunCalc(Args("--type 3 --fem --safety --json"), {}, holding).out).value("safety").toObject();
+    EXPECT_TRUE(held.value("ensured").toBool());
+    EXPECT_TRUE(held.value("complete").toBool());
+
+    // The exit's soil is the one where its gradient is largest: the foundation's on the ground
+    // downstream, the body's on the slope's seepage face above it (here medium sand from K).
+    for (const double y : {0.0, 0.4}) {
+        const FemFn placed = [y](const DamParams &, const FemSettings &) {
+            FemFigures f = HandMadeCheck(true);
+            f.gradients.exit.at = {26.33, y};
+            return f;
+        };
+        const QJsonObject s =
+            JsonObject(RunCalc(Args("--type 3 --fem --safety --soil-layer1 clay --json"), {}, placed).out)
+                .value("safety")
+                .toObject();
+        EXPECT_EQ(SafetyRow(s, "exit").value("soil").toString(), y > 0 ? "medium-sand" : "clay") << y;
+        EXPECT_EQ(SafetyRow(s, "heave").value("soil").toString(), "clay") << y;
+    }
 
     // A check that gives no gradients leaves the formulas' in place.
     const FemFn silent = [](const DamParams &, const FemSettings &) { return HandMadeCheck(false); };
@@ -223,6 +281,8 @@ TEST(CalcSafety, BatchAndSweepColumns) {
     const std::size_t gradient = Column(h, "SafetyLayer1Gradient"), allowable = Column(h, "SafetyLayer1Allowable");
     EXPECT_EQ(rows[1].fields[gradient], "");  // type 1: no foundation
     EXPECT_EQ(rows[1].fields[Column(h, "SafetySource")], "formulas");
+    EXPECT_EQ(rows[1].fields[Column(h, "SafetyEnsured")], "0");  // no gradient at all: nothing passed
+    EXPECT_EQ(rows[1].fields[Column(h, "SafetyComplete")], "0");
     EXPECT_DOUBLE_EQ(std::stod(rows[2].fields[gradient]), 4 / 27.5);
     EXPECT_DOUBLE_EQ(std::stod(rows[2].fields[allowable]), 0.1 / 1.25);
     EXPECT_EQ(rows[2].fields[Column(h, "SafetyEnsured")], "0");

@@ -1,5 +1,6 @@
 // The seepage strength check: its tables against their sources, the soil guessed from K, the
 // zones of each type, the formulas' gradient under the dam, and the rows for hand-made gradients.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -93,11 +94,57 @@ TEST(SafetyZones, EachTypeHasItsParts) {
         {8, {}},
     };
     for (const auto &[type, zones] : cases) EXPECT_EQ(SoilZonesOf(DamTypeFromNumber(type)), zones) << type;
-    EXPECT_EQ(ExitSoilZone(DamType::Impervious), Z::Body);
-    EXPECT_EQ(ExitSoilZone(DamType::ImperviousScreen), Z::Body);
-    EXPECT_EQ(ExitSoilZone(DamType::PerviousScreenCutoff), Z::Layer1);
     EXPECT_STREQ(SoilZoneKey(Z::Layer2), "layer2");
     EXPECT_STREQ(SoilZoneName(Z::Cutoff), "зуб");
+}
+
+TEST(SafetyZones, ALayerOfNoThicknessIsNoZone) {
+    // The foundation's layers as the dam has them; the top one that is there is the ground's soil.
+    using Z = SoilZone;
+    struct Case {
+        DamType type;
+        double layer1Thick, layer2Thick, layer2K;
+        std::vector<SoilZone> zones;
+        SoilZone ground;
+    };
+    const Case cases[] = {
+        {DamType::Pervious, 2.5, 0, 0, {Z::Body, Z::Layer1}, Z::Layer1},
+        {DamType::Pervious, 2.5, 2, 5, {Z::Body, Z::Layer1, Z::Layer2}, Z::Layer1},
+        {DamType::Pervious, 2.5, 2, 0, {Z::Body, Z::Layer1}, Z::Layer1},  // no K: no layer to the formulas
+        {DamType::Pervious, 0, 2, 5, {Z::Body, Z::Layer2}, Z::Layer2},
+        {DamType::PerviousScreenCutoff, 0, 2, 5, {Z::Body, Z::Screen, Z::Cutoff, Z::Layer2}, Z::Layer2},
+        {DamType::Impervious, 0, 0, 0, {Z::Body}, Z::Body},
+        {DamType::ImperviousScreen, 0, 0, 0, {Z::Body, Z::Screen}, Z::Body},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << DamTypeNumber(c.type) << ": " << c.layer1Thick << ", " << c.layer2Thick);
+        DamParams dam = Dam(c.type);
+        dam.Layer1Thick = c.layer1Thick;
+        dam.Layer2Thick = c.layer2Thick;
+        dam.Layer2K = c.layer2K;
+        EXPECT_EQ(SoilZonesOf(dam), c.zones);
+        EXPECT_EQ(GroundSoilZone(dam), c.ground);
+        // The formulas' gradient under the dam goes to the layers there are.
+        const SeepageGradients g = FormulaGradients(dam);
+        std::vector<SoilZone> layers;
+        for (const ZoneGradient &z : g.zones) layers.push_back(z.zone);
+        std::vector<SoilZone> expected = c.zones;
+        std::erase_if(expected, [](SoilZone z) { return z != Z::Layer1 && z != Z::Layer2; });
+        EXPECT_EQ(layers, expected);
+        // The check's table has a row for each zone there is, and none for an absent layer.
+        StrengthOptions options = DefaultStrengthOptions(dam);
+        options.soil[static_cast<int>(Z::Layer1)] = SoilClass::Clay;
+        options.soil[static_cast<int>(Z::Layer2)] = SoilClass::Gravel;
+        const StrengthCheck check = CheckStrength(dam, g, options);
+        for (const SoilZone zone : {Z::Layer1, Z::Layer2}) {
+            const bool listed = std::find(c.zones.begin(), c.zones.end(), zone) != c.zones.end();
+            EXPECT_EQ(Row(check, SoilZoneKey(zone)) != nullptr, listed) << SoilZoneKey(zone);
+        }
+        EXPECT_EQ(check.summary.find("слой 1") != std::string::npos, c.layer1Thick > 0) << check.summary;
+        EXPECT_EQ(Row(check, "exit")->soil, options.soil[static_cast<int>(c.ground)]);
+        if (const StrengthRow *heave = Row(check, "heave"))
+            EXPECT_EQ(heave->soil, options.soil[static_cast<int>(c.ground)]);
+    }
 }
 
 TEST(SafetyDefaults, SoilsFromTheDamsPermeabilities) {
@@ -232,21 +279,46 @@ TEST(SafetyCheck, EnsuredAtTheLimitAndWithTheUsersValues) {
         << check.summary;
 }
 
-TEST(SafetyCheck, TheExitSoilIsTheFoundationsOrTheBodys) {
-    // Clay body on gravel: the exit's critical value follows the soil the flow leaves.
-    for (DamType type : {DamType::Impervious, DamType::Pervious}) {
-        const DamParams dam = Dam(type);
+TEST(SafetyCheck, TheExitSoilIsWhereTheExitGradientIs) {
+    // Clay body on gravel: the exit's critical value follows the soil the flow leaves where its
+    // gradient is largest, on the slope's seepage face (y > 0) or on the ground downstream; the
+    // heave is always at the ground. The toe of the default dams is at x = 27.5 m.
+    struct Case {
+        DamType type;
+        bool fromCheck, found;
+        SectionPoint at;
+        SoilClass exit;
+    };
+    const SoilClass body = SoilClass::Clay, ground = SoilClass::Gravel;
+    const Case cases[] = {
+        {DamType::Impervious, true, true, {26.33, 0.4}, body},
+        {DamType::Impervious, true, true, {27.5, 0}, body},  // no ground soil over an impervious base
+        {DamType::Pervious, true, true, {26.33, 0.4}, body},
+        {DamType::PerviousScreenCutoff, true, true, {26.33, 0.4}, body},
+        {DamType::Pervious, true, true, {27.5, 0}, ground},  // the toe: on the ground
+        {DamType::Pervious, true, true, {31, 0}, ground},
+        {DamType::Pervious, true, false, {26.33, 0.4}, ground},  // no exit found: as without the check
+        {DamType::Pervious, false, true, {26.33, 0.4}, ground},  // the formulas place no exit
+        {DamType::Impervious, false, false, {}, body},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << DamTypeNumber(c.type) << " at " << c.at.x << ", " << c.at.y
+                                        << (c.fromCheck ? " check" : " formulas") << (c.found ? "" : " none"));
+        const DamParams dam = Dam(c.type);
         StrengthOptions options = DefaultStrengthOptions(dam);
-        options.soil[static_cast<int>(SoilZone::Body)] = SoilClass::Clay;
-        options.soil[static_cast<int>(SoilZone::Layer1)] = SoilClass::Gravel;
+        options.soil[static_cast<int>(SoilZone::Body)] = body;
+        options.soil[static_cast<int>(SoilZone::Layer1)] = ground;
         SeepageGradients g;
-        g.fromCheck = true;
-        g.exit = {true, 0.1, {}};
+        g.fromCheck = c.fromCheck;
+        g.exit = {c.found, 0.1, c.at};
+        g.heave = {true, 0.1, {31, 0}};
         const StrengthCheck check = CheckStrength(dam, g, options);
-        const SoilClass expected = type == DamType::Impervious ? SoilClass::Clay : SoilClass::Gravel;
-        EXPECT_EQ(Row(check, "exit")->soil, expected);
-        EXPECT_DOUBLE_EQ(Row(check, "exit")->critical, HeaveCritical(expected));
-        EXPECT_EQ(Row(check, "heave") != nullptr, type == DamType::Pervious);
+        EXPECT_EQ(options.soil[static_cast<int>(ExitSoilZone(dam, g))], c.exit);
+        EXPECT_EQ(Row(check, "exit")->soil, c.exit);
+        EXPECT_DOUBLE_EQ(Row(check, "exit")->critical, HeaveCritical(c.exit));
+        const StrengthRow *heave = Row(check, "heave");
+        ASSERT_EQ(heave != nullptr, HasPerviousFoundation(c.type));
+        if (heave) EXPECT_EQ(heave->soil, ground);
     }
 }
 
@@ -277,6 +349,35 @@ TEST(SafetyCheck, WithoutTheCheckTheLocalGradientsAreNotPassed) {
     const DamParams type1 = Dam(DamType::Impervious);
     const StrengthCheck none = CheckStrength(type1, FormulaGradients(type1), DefaultStrengthOptions(type1));
     EXPECT_EQ(none.summary, "Фильтрационная прочность не проверена: нет градиентов для сравнения (нужна проверка МКЭ)");
+}
+
+TEST(SafetyCheck, EnsuredOnlyWhenEveryCriterionWasComparedAndHolds) {
+    // A criterion never compared neither passes nor fails, and so the strength is not ensured.
+    const DamParams dam = Dam(DamType::Pervious);
+    struct Case {
+        const char *what;
+        double layer1, exit;  // NaN: no gradient
+        bool ok, complete, ensured;
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        {"every criterion compared and holding", 0.1, 0.1, true, true, true},
+        {"one failing", 0.5, 0.1, false, true, false},
+        {"one not compared, the rest holding", 0.1, none, true, false, false},
+        {"one not compared, one failing", 0.5, none, false, false, false},
+        {"none compared", none, none, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SeepageGradients g;
+        g.fromCheck = true;
+        g.zones = {Zone(SoilZone::Body, 0.1), Zone(SoilZone::Layer1, c.layer1)};
+        g.exit = {true, c.exit, {30, 0}};
+        g.heave = {true, 0.1, {31, 0}};
+        const StrengthCheck check = CheckStrength(dam, g, DefaultStrengthOptions(dam));
+        EXPECT_EQ(check.ok, c.ok) << c.what;
+        EXPECT_EQ(check.complete, c.complete) << c.what;
+        EXPECT_EQ(check.Ensured(), c.ensured) << c.what;
+    }
 }
 
 TEST(SafetyCheck, GradientsThatAreNoNumbersAreNotCompared) {

@@ -127,6 +127,11 @@ TEST(StrengthWindow, ZonesFollowTheType) {
         d.Layer2Thick = 3;
         d.Layer2K = 2;
     };
+    const auto noFirstLayer = [](DamParams &d) {
+        d.Layer1Thick = 0;
+        d.Layer2Thick = 2;
+        d.Layer2K = 5;
+    };
     struct Case {
         int type;
         testdam::Tweak tweak;
@@ -140,6 +145,7 @@ TEST(StrengthWindow, ZonesFollowTheType) {
         {5, {}, {"body", "screen", "layer1"}},
         {6, {}, {"body", "screen", "blanket", "layer1"}},
         {7, secondLayer, {"body", "screen", "cutoff", "layer1", "layer2"}},
+        {3, noFirstLayer, {"body", "layer2"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
@@ -400,6 +406,38 @@ TEST(StrengthWindow, AKeptCheckIsShownWithItsPlaces) {
     EXPECT_EQ(text(exit, 1), QStringLiteral("0.500").replace('.', QString::fromStdString(numtext::DecimalSeparator())));
     EXPECT_EQ(text(layer, 1), QStringLiteral("0.125").replace('.', QString::fromStdString(numtext::DecimalSeparator())));
     EXPECT_FALSE(text(layer, 0).contains(QStringLiteral("x =")));  // an average has no place
+}
+
+// The critical heave value shown grey is the one of the soil where the kept check's exit gradient
+// is largest: the body's on the slope's seepage face, the foundation's on the ground downstream.
+TEST(StrengthWindow, HeavePlaceholderFollowsTheExitPoint) {
+    const DamParams dam = testdam::AcceptedDam(3);
+    const QString separator = QString::fromStdString(numtext::DecimalSeparator());
+    const auto shown = [&](SoilClass soil) {
+        return QString::fromStdString(numtext::FixedOrSignificant(HeaveCritical(soil), 3, 3)).replace('.', separator);
+    };
+    struct Case {
+        const char *where;
+        SectionPoint at;
+        SoilClass expected;
+    } cases[] = {{"on the slope", {26.33, 0.4}, SoilClass::Clay}, {"on the ground", {30, 0}, SoilClass::MediumSand}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        AppState state;
+        StrengthMemory memory;
+        memory.Follow(dam);
+        FemRun::Outcome check;
+        check.ok = true;
+        check.gradients.fromCheck = true;
+        check.gradients.exit = {true, 0.5, c.at};
+        memory.check = check;
+        StrengthWindow w(dam, state, memory);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        PickByKeys(w.SoilBoxes.at(SoilZone::Body), SoilIndex(SoilClass::Clay));
+        ASSERT_NE(HeaveCritical(SoilClass::Clay), HeaveCritical(SoilClass::MediumSand));
+        EXPECT_EQ(w.CriticalHeaveEdit->placeholderText(), shown(c.expected));
+    }
 }
 
 // The report dialog asks for the object, the engineer and the check; what was typed is there at
