@@ -379,7 +379,8 @@ QByteArray DamReportPdf(const DamParams &dam, const SeepageResults &res, const Q
             const QString notes = StrengthNotes(s, userCritical);
             if (!notes.isEmpty()) y += paragraph(notes, PageFont(8));
             y += Points(6);
-            p.setPen(s.ok ? QColor(0, 110, 0) : QColor(180, 0, 0));
+            // Green only when every criterion was compared and holds; an unchecked one is no pass.
+            p.setPen(s.Ensured() ? QColor(0, 110, 0) : s.ok ? QColor(Qt::black) : QColor(180, 0, 0));
             y += paragraph(QString::fromStdString(StrengthSummary(s, numtext::DecimalSeparator())), PageFont(11, true));
             p.setPen(Qt::black);
         }

@@ -142,8 +142,9 @@ TEST(SafetyZones, ALayerOfNoThicknessIsNoZone) {
         }
         EXPECT_EQ(check.summary.find("слой 1") != std::string::npos, c.layer1Thick > 0) << check.summary;
         EXPECT_EQ(Row(check, "exit")->soil, options.soil[static_cast<int>(c.ground)]);
-        if (const StrengthRow *heave = Row(check, "heave"))
+        if (const StrengthRow *heave = Row(check, "heave")) {
             EXPECT_EQ(heave->soil, options.soil[static_cast<int>(c.ground)]);
+        }
     }
 }
 
@@ -318,7 +319,9 @@ TEST(SafetyCheck, TheExitSoilIsWhereTheExitGradientIs) {
         EXPECT_DOUBLE_EQ(Row(check, "exit")->critical, HeaveCritical(c.exit));
         const StrengthRow *heave = Row(check, "heave");
         ASSERT_EQ(heave != nullptr, HasPerviousFoundation(c.type));
-        if (heave) EXPECT_EQ(heave->soil, ground);
+        if (heave) {
+            EXPECT_EQ(heave->soil, ground);
+        }
     }
 }
 
