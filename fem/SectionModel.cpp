@@ -27,6 +27,8 @@ constexpr double kUpFaceShare = 1.0 / 3;
 constexpr double kDownFaceShare = 1.0 / 4;
 constexpr double kToeShare = 1.0 / 6;
 constexpr double kThinPartShare = 1.0 / 3;
+// Corners of a zone's outline nearer than this share of the nominal size are one corner.
+constexpr double kSameCornerShare = 1e-9;
 
 // The estimate of the element count samples the size function this share of the local size
 // apart, at most kEstimateSamples times across a zone in each direction (beyond that the steps
@@ -60,6 +62,16 @@ void SplitEdgeAt(SectionPolygon &poly, std::size_t i, double y) {
     if (!((y > a.y && y < b.y) || (y < a.y && y > b.y))) return;
     const double t = (y - a.y) / (b.y - a.y);
     poly.insert(poly.begin() + static_cast<std::ptrdiff_t>(i) + 1, {a.x + t * (b.x - a.x), y});
+}
+
+// A crest of no width puts the body's two crest ends, and the screen's top corners, on one point;
+// the mesher takes no edge of no length, so a repeated corner is dropped.
+void DropRepeatedCorners(SectionPolygon &poly, double tolerance) {
+    auto same = [tolerance](const SectionPoint &a, const SectionPoint &b) {
+        return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+    };
+    poly.erase(std::unique(poly.begin(), poly.end(), same), poly.end());
+    while (poly.size() > 1 && same(poly.front(), poly.back())) poly.pop_back();
 }
 
 // The mesher's nodes, and so every figure of the check, depend on the rounding of the outline's
@@ -132,6 +144,7 @@ SectionModel::SectionModel(const DamParams &d, const FemOptions &o) {
         plan_.regions.push_back({screen, Zone::Screen});
     }
     if (geo_.hasBlanket) plan_.regions.push_back({geo_.blanket, Zone::Blanket});
+    for (auto &region : plan_.regions) DropRepeatedCorners(region.outline, kSameCornerShare * h_);
     plan_.cuts.push_back({{axisX_, bottom_}, {axisX_, top_}});
 
     // Refined lines: the faces, the screen, the toes, the blanket, the cutoff, the ground under the dam.

@@ -136,6 +136,23 @@ TEST(FemCheck, EveryDefaultDamSolvesAndBalances) {
     }
 }
 
+// A crest of no width (a triangular body) is meshed and solved for every type, and differs from a
+// crest of one centimetre by little.
+TEST(FemCheck, ACrestOfNoWidthIsSolved) {
+    for (int type = 1; type <= kDamTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        auto crest = [type](double width) {
+            DamParams dam = Defaults(type);
+            dam.CrestWidth = width;
+            EXPECT_EQ(CompleteAndValidate(dam), InputCheck::Ok);
+            return fem::CheckSection(dam);
+        };
+        const fem::FemResult sharp = crest(0), narrow = crest(0.01);
+        EXPECT_LT(sharp.massBalanceError, 1e-6);
+        EXPECT_LT(RelativeDifference(sharp.QTotal, narrow.QTotal), 0.01);
+    }
+}
+
 // The check's x runs from the body's upstream toe, as the curve table's does, whatever picture the
 // dam would have: the phreatic line enters where the headwater meets the outer upstream face and
 // leaves on the downstream slope at the exit height, and the closed-form curve leaves on the same
