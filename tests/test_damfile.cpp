@@ -17,6 +17,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTest>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -115,9 +117,16 @@ TEST(DamFile, OpenDialogsListIsRussian) {
             const QAbstractItemModel *model = tree->model();
             // The folder is read on a thread of the toolkit's.
             EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(tree->rootIndex()) == 5; }, 30000));
+            // Each column wide enough for its texts: none is cut to "14.12.…".
+            const QFontMetrics metrics(tree->font());
             for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r) {
                 const QModelIndex name = model->index(r, 0, tree->rootIndex());
-                for (int c = 1; c <= 3; ++c) rows[name.data().toString()] << name.siblingAtColumn(c).data().toString();
+                for (int c = 1; c <= 3; ++c) {
+                    const QString text = name.siblingAtColumn(c).data().toString();
+                    rows[name.data().toString()] << text;
+                    EXPECT_GE(tree->header()->sectionSize(c), metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth())
+                        << text.toStdString();
+                }
             }
         }
         d->reject();

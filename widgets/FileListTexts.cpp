@@ -3,9 +3,15 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLocale>
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -13,6 +19,8 @@ namespace {
 enum Column { ColName, ColSize, ColType, ColDate };
 
 constexpr qint64 kUnitStep = 1024;
+// Wide enough for the name column beside the three made wide enough for their texts.
+constexpr int kLeastDialogWidth = 820;
 
 QString Type(const QFileInfo &info) {
     if (info.isDir()) return info.isRoot() ? QStringLiteral("Диск") : QStringLiteral("Папка");
@@ -66,4 +74,19 @@ void FileListTexts::Install(QFileDialog *dialog) {
     // A native dialog has no list of the toolkit's to put it under.
     if (!dialog->testOption(QFileDialog::DontUseNativeDialog)) return;
     dialog->setProxyModel(new FileListTexts(dialog));
+    // The toolkit's columns are cut to "14.12.…" and "Фа…SV": each is made as wide as its longest
+    // text can be, measured once rather than over every file of a large folder.
+    auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!list) return;
+    const QFontMetrics metrics(list->font());
+    const int padding = 3 * metrics.averageCharWidth();
+    const QDateTime sample(QDate(2026, 12, 28), QTime(23, 58));
+    const std::array<std::pair<int, QString>, 3> widest = {
+        std::pair{static_cast<int>(ColSize), QStringLiteral("1023,9 КБ")},
+        std::pair{static_cast<int>(ColType), QStringLiteral("Файл XLSX")},
+        std::pair{static_cast<int>(ColDate), QLocale(QLocale::Russian).toString(sample, QLocale::ShortFormat)}};
+    for (const auto &[column, text] : widest)
+        list->header()->resizeSection(column, std::max(list->header()->sectionSize(column),
+                                                        metrics.horizontalAdvance(text) + padding));
+    dialog->resize(std::max(dialog->width(), kLeastDialogWidth), dialog->height());
 }
