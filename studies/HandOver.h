@@ -34,4 +34,17 @@ inline void TakeOver([[maybe_unused]] const void *what) {
 #endif
 }
 
+// Hands `what` over when the scope ends, also on an exception's way out: the caller takes back
+// what a stage wrote before it threw.
+class HandOverAtExit {
+public:
+    explicit HandOverAtExit(const void *what) : what_(what) {}
+    ~HandOverAtExit() { HandOver(what_); }
+    HandOverAtExit(const HandOverAtExit &) = delete;
+    HandOverAtExit &operator=(const HandOverAtExit &) = delete;
+
+private:
+    const void *what_;
+};
+
 }  // namespace studies::detail

@@ -117,8 +117,10 @@ bool RunChunked(int threads, std::size_t chunk, bool grow, Fill &fill, Work &wor
     auto input = [&](oneapi::tbb::flow_control &fc) -> Chunk * {
         TakeOver(&kPipelineStart);
         TakeOver(inputState);
+        const HandOverAtExit stateBack(inputState);
         Chunk &c = slots[chunks % tokens];
         TakeOver(&c);
+        const HandOverAtExit chunkBack(&c);  // also when fill throws
         c.size = 0;
         if (c.items.size() < size) c.items.resize(size);
         while (!ended && !stopped && c.size < size) {
@@ -129,13 +131,10 @@ bool RunChunked(int threads, std::size_t chunk, bool grow, Fill &fill, Work &wor
         }
         if (c.size == 0) {
             fc.stop();
-            HandOver(inputState);
             return nullptr;
         }
         ++chunks;
         if (grow) size = std::min(size * 2, chunk);
-        HandOver(inputState);
-        HandOver(&c);
         return &c;
     };
     auto parallel = [&](Chunk *c) {
@@ -148,11 +147,11 @@ bool RunChunked(int threads, std::size_t chunk, bool grow, Fill &fill, Work &wor
     auto output = [&](Chunk *c) {
         TakeOver(&kPipelineStart);
         TakeOver(outputState);
+        const HandOverAtExit stateBack(outputState);
         TakeOver(c);
+        const HandOverAtExit chunkBack(c);  // also when drain throws
         for (std::size_t k = 0; k < c->size && !stopped; ++k)
             if (!drain(c->items[k])) stopped = true;
-        HandOver(c);
-        HandOver(outputState);
     };
     oneapi::tbb::task_arena arena(threads);
     const auto stages = make_filter<void, Chunk *>(filter_mode::serial_in_order, input) &
